@@ -1,0 +1,167 @@
+#include "data/Cp932Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace {
+
+bool isAscii(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One converter per direction and thread; opening one is costly.
+class Converter
+{
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(m_cd); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts as much as possible; stops at a sequence it cannot take.
+    // Returns false when it stopped early, with in/inLeft at that sequence.
+    bool run(const char*& in, std::size_t& inLeft, std::string& out)
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char buffer[1024];
+        while (inLeft > 0) {
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            char* src = const_cast<char*>(in);
+            const std::size_t r = iconv(m_cd, &src, &inLeft, &dst, &dstLeft);
+            in = src;
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            if (r == static_cast<std::size_t>(-1) && errno != E2BIG)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+Converter& toCp932()
+{
+    thread_local Converter c("CP932", "UTF-8");
+    return c;
+}
+
+Converter& fromCp932()
+{
+    thread_local Converter c("UTF-8", "CP932");
+    return c;
+}
+
+// Length of the UTF-8 sequence starting at s[0], or 1 for a broken one.
+std::size_t utf8Length(std::string_view s)
+{
+    const auto b = static_cast<unsigned char>(s[0]);
+    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (n > s.size())
+        return 1;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            return 1;
+    return n;
+}
+
+} // namespace
+
+namespace Cp932 {
+
+std::string encode(std::string_view utf8)
+{
+    if (isAscii(utf8))
+        return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    const char* in = utf8.data();
+    std::size_t left = utf8.size();
+    while (!toCp932().run(in, left, out)) {
+        const std::size_t skip = std::min(left, utf8Length(std::string_view(in, left)));
+        out.push_back('?');
+        in += skip;
+        left -= skip;
+    }
+    return out;
+}
+
+std::string decode(std::string_view bytes)
+{
+    if (isAscii(bytes))
+        return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    const char* in = bytes.data();
+    std::size_t left = bytes.size();
+    while (!fromCp932().run(in, left, out)) {
+        out.append("\xEF\xBF\xBD");
+        ++in;
+        --left;
+    }
+    return out;
+}
+
+std::size_t wholeCharacterPrefix(std::string_view encoded, std::size_t width)
+{
+    if (encoded.size() <= width) {
+        // A lone lead byte at the very end is half a character as well.
+        std::size_t i = 0;
+        while (i < encoded.size())
+            i += isLeadByte(static_cast<unsigned char>(encoded[i])) ? 2 : 1;
+        return i > encoded.size() ? encoded.size() - 1 : encoded.size();
+    }
+    std::size_t i = 0;
+    while (i < width) {
+        const std::size_t n = isLeadByte(static_cast<unsigned char>(encoded[i])) ? 2 : 1;
+        if (i + n > width)
+            break;
+        i += n;
+    }
+    return i;
+}
+
+void writeFixedWidth(std::string_view utf8, char* dest, std::size_t width)
+{
+    const std::string encoded = encode(utf8);
+    const std::size_t n = wholeCharacterPrefix(encoded, width);
+    std::memcpy(dest, encoded.data(), n);
+    std::memset(dest + n, ' ', width - n);
+}
+
+std::string fixedWidth(std::string_view utf8, std::size_t width)
+{
+    std::string out(width, ' ');
+    writeFixedWidth(utf8, out.data(), width);
+    return out;
+}
+
+} // namespace Cp932
+
+std::string fixedCharacters(std::string_view utf8, std::size_t characters)
+{
+    std::size_t i = 0;
+    std::size_t count = 0;
+    while (i < utf8.size() && count < characters) {
+        i += utf8Length(utf8.substr(i));
+        ++count;
+    }
+    std::string out(utf8.substr(0, i));
+    out.append(characters - count, ' ');
+    return out;
+}
+
+std::string trimTrailingSpaces(std::string_view text)
+{
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A file of fixed-length records numbered from 1, opened for one operation
+// and closed again. Opening creates the file when absent and never shortens
+// it; a trailing piece shorter than a record is no record.
+class RecordFile
+{
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+    enum class ReadResult { Record, NoRecord, Failed };
+
+    explicit RecordFile(std::size_t recordLength);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // ReadWrite creates the file when absent; ReadOnly never creates it.
+    bool open(const std::string& path, Mode mode = Mode::ReadWrite);
+    bool isOpen() const { return m_fd >= 0; }
+    void close();
+
+    // Reads record k into buffer (recordLength bytes). NoRecord when the file
+    // holds no whole record at k; that also turns the end-of-file indicator on.
+    ReadResult read(std::int64_t k, void* buffer);
+    bool write(std::int64_t k, const void* buffer);
+    bool eof() const { return m_eof; }
+
+    std::size_t recordLength() const { return m_length; }
+    // Whole records in the file as it stands now.
+    std::int64_t recordCount();
+
+    // The last failure: errno and what was being done, for the caller's message.
+    int errorNumber() const { return m_errno; }
+    const std::string& errorAction() const { return m_action; }
+    std::string errorText() const;
+    const std::string& path() const { return m_path; }
+
+    // Makes every later write fail with this errno (0: writes work again).
+    // Root may write anywhere, so tests cannot rely on permissions for this.
+    static void failWritesForTesting(int errorNumber);
+
+private:
+    bool fail(const char* action);
+    bool fillCache(std::int64_t offset, std::size_t needed);
+
+    std::size_t m_length;
+    int m_fd = -1;
+    bool m_eof = false;
+    std::string m_path;
+    int m_errno = 0;
+    std::string m_action;
+    // Bytes [0, m_cache.size()) of the file, read ahead while a caller walks
+    // the file from its start; random reads bypass it. Lives only while open.
+    std::vector<std::byte> m_cache;
+    bool m_cacheEnd = false; // the cache reaches the end of the file
+};

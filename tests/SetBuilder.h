@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/QuestionRecord.h"
+#include "TempDir.h"
+
+#include <string>
+#include <vector>
+
+// Builds question set files for tests: one entry per record.
+struct Q
+{
+    std::string question;
+    bool marked = false;
+    bool end = false;
+};
+
+inline QuestionRecord makeRecord(int no, const Q& q)
+{
+    QuestionRecord r;
+    r.setNo(static_cast<std::int16_t>(no));
+    r.setQuestion(q.question);
+    r.setAnswer("answer " + q.question);
+    r.setNote("note " + q.question);
+    r.setSource("source " + q.question);
+    r.setCorrect(q.marked ? "1" : "0");
+    r.setEndMark(q.end ? "end" : "   ");
+    return r;
+}
+
+inline std::string setBytes(const std::vector<Q>& questions)
+{
+    std::string bytes;
+    int no = 1;
+    for (const auto& q : questions) {
+        const auto r = makeRecord(no++, q);
+        bytes.append(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
+    }
+    return bytes;
+}
+
+inline void writeSet(const std::string& path, const std::vector<Q>& questions) { writeBytes(path, setBytes(questions)); }
+
+// The Correct byte of every whole record, as a string of marks.
+inline std::string marksOf(const std::string& path)
+{
+    const std::string bytes = readBytes(path);
+    std::string marks;
+    for (std::size_t off = 0; off + QuestionRecord::Size <= bytes.size(); off += QuestionRecord::Size)
+        marks += bytes[off + QuestionRecord::CorrectOffset];
+    return marks;
+}
