@@ -1,0 +1,47 @@
+#include "app/Module1.h"
+
+#include "app/AppInfo.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "drill/DrillState.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+frmMain* g_mainWindow = nullptr;
+}
+
+namespace Module1 {
+
+DrillState& drillState()
+{
+    static DrillState state;
+    return state;
+}
+
+frmMain* mainWindow() { return g_mainWindow; }
+
+void initApplication()
+{
+    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    QApplication::setOrganizationName(QString::fromUtf8(ApplicationTitle));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/cardeno.svg")));
+}
+
+void Main()
+{
+    initApplication();
+    auto* splash = new frmSplash;
+    splash->show();
+    // Drawn now, before the main window is created: nothing else gets a chance to paint it.
+    splash->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    g_mainWindow = new frmMain;
+    g_mainWindow->Form_Load(splash);
+    g_mainWindow->show();
+}
+
+} // namespace Module1

@@ -1,0 +1,170 @@
+#include "app/frmMain.h"
+
+#include "app/AppInfo.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+struct Placement
+{
+    const char* key;
+    float fallback;
+};
+constexpr Placement MainLeft{"MainLeft", 1000}, MainTop{"MainTop", 1000}, MainWidth{"MainWidth", 6500},
+    MainHeight{"MainHeight", 6500};
+
+// A stored value is the decimal text of a single-precision number of twips;
+// anything that is not a finite number gives the default.
+float readPlacement(QSettings& settings, const Placement& p)
+{
+    bool ok = false;
+    const float value = settings.value(p.key, QString::number(p.fallback)).toString().trimmed().toFloat(&ok);
+    return ok && std::isfinite(value) ? value : p.fallback;
+}
+
+void writePlacement(QSettings& settings, const Placement& p, int pixels)
+{
+    const auto value = static_cast<float>(toTwips(pixels));
+    settings.setValue(p.key, QString::number(static_cast<double>(value), 'g', 7));
+}
+
+QAction* separator(QMenu* menu, bool visible = true)
+{
+    QAction* a = menu->addSeparator();
+    a->setVisible(visible);
+    return a;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("frmMain");
+    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    workspace = new QMdiArea(this);
+    workspace->setObjectName("workspace");
+    // The application-workspace colour of the desktop.
+    workspace->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(workspace);
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile->setObjectName("mnuFile");
+    mnuFileOpen = mnuFile->addAction(QStringLiteral("開く(&O)..."), this, &frmMain::mnuFileOpen_Click);
+    mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuImport = mnuFile->addAction(QStringLiteral("インポート"), this, &frmMain::mnuImport_Click);
+    mnuFileBar0 = separator(mnuFile);
+    mnuFilePrint = mnuFile->addAction(QStringLiteral("印刷(&P)..."), this, &frmMain::mnuFilePrint_Click);
+    mnuFileBar3 = separator(mnuFile);
+    mnuFileBar5 = separator(mnuFile, false);
+    mnuFileExit = mnuFile->addAction(QStringLiteral("終了(&X)"), this, &frmMain::mnuFileExit_Click);
+    // Created disabled; nothing in the program enables them.
+    mnuFileOpen->setEnabled(false);
+    mnuImport->setEnabled(false);
+    mnuFilePrint->setEnabled(false);
+
+    mnuView = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    mnuView->setObjectName("mnuView");
+    mnuSample = mnuView->addAction(QStringLiteral("問題選択"), this, &frmMain::mnuSample_Click);
+    mnuSeiseki = mnuView->addAction(QStringLiteral("成績一覧表"), this, &frmMain::mnuSeiseki_Click);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuHelp->setObjectName("mnuHelp");
+    mnuHelpContents = mnuHelp->addAction(QStringLiteral("目次(&C)"), this, &frmMain::mnuHelpContents_Click);
+    mnuHelpBar0 = separator(mnuHelp);
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), this, &frmMain::mnuHelpAbout_Click);
+
+    const std::pair<QAction*, const char*> names[] = {
+        {mnuFileOpen, "mnuFileOpen"},   {mnuImport, "mnuImport"},         {mnuFileBar0, "mnuFileBar0"},
+        {mnuFilePrint, "mnuFilePrint"}, {mnuFileBar3, "mnuFileBar3"},     {mnuFileBar5, "mnuFileBar5"},
+        {mnuFileExit, "mnuFileExit"},   {mnuSample, "mnuSample"},         {mnuSeiseki, "mnuSeiseki"},
+        {mnuHelpContents, "mnuHelpContents"}, {mnuHelpBar0, "mnuHelpBar0"}, {mnuHelpAbout, "mnuHelpAbout"}};
+    for (const auto& [action, name] : names)
+        action->setObjectName(name);
+}
+
+QSettings* frmMain::openSettings(QObject* parent)
+{
+    auto* settings = new QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(ApplicationTitle),
+                                   QString::fromUtf8(ApplicationTitle), parent);
+    settings->beginGroup(QStringLiteral("Settings"));
+    return settings;
+}
+
+void frmMain::Form_Load(QWidget* splash)
+{
+    std::unique_ptr<QSettings> settings(openSettings());
+    const int left = twips(readPlacement(*settings, MainLeft));
+    const int top = twips(readPlacement(*settings, MainTop));
+    m_outerSize = QSize(twips(readPlacement(*settings, MainWidth)), twips(readPlacement(*settings, MainHeight)));
+    // Values are used as stored, even off the visible screen.
+    move(left, top);
+    applyOuterSize();
+    if (splash)
+        splash->close();
+}
+
+void frmMain::applyOuterSize()
+{
+    // The stored size is that of the outer frame; resize() sets the inside.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(m_outerSize - frame);
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The frame's size is known only once the window manager has framed the window.
+    if (!event->spontaneous() && m_outerSize.isValid())
+        QTimer::singleShot(0, this, [this] {
+            if (frameGeometry().size() != m_outerSize)
+                applyOuterSize();
+            m_outerSize = QSize();
+        });
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (!isMinimized()) {
+        std::unique_ptr<QSettings> settings(openSettings());
+        const QRect outer = frameGeometry();
+        writePlacement(*settings, MainLeft, outer.x());
+        writePlacement(*settings, MainTop, outer.y());
+        writePlacement(*settings, MainWidth, outer.width());
+        writePlacement(*settings, MainHeight, outer.height());
+    }
+    // The program ends here; other windows go without their own close handling.
+    QApplication::exit(0);
+}
+
+void frmMain::mnuFileExit_Click() { close(); }
+
+void frmMain::mnuFilePrint_Click() {}
+
+void frmMain::mnuFileOpen_Click() {}
+
+void frmMain::mnuImport_Click() {}
+
+void frmMain::mnuSample_Click() {}
+
+void frmMain::mnuSeiseki_Click() {}
+
+void frmMain::mnuHelpContents_Click() {}
+
+void frmMain::mnuHelpAbout_Click() {}

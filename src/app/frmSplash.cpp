@@ -1,0 +1,90 @@
+#include "app/frmSplash.h"
+
+#include "app/AppInfo.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSvgWidget>
+
+namespace {
+const QColor LightBlue(0x80, 0x80, 0xFF); // &H00FF8080&
+
+QLabel* label(QWidget* parent, const QRect& rect, const QString& text = QString())
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(rect);
+    return l;
+}
+
+// A label that sizes itself to its text keeps its left and top, whatever its alignment.
+void autoSize(QLabel* l) { l->resize(l->sizeHint()); }
+
+} // namespace
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("frmSplash");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twipsSize(7455, 4710));
+
+    fraMainFrame = new QFrame(this);
+    fraMainFrame->setObjectName("fraMainFrame");
+    fraMainFrame->setGeometry(twipsRect(0, 0, 7455, 4695));
+    fraMainFrame->setFrameShape(QFrame::Box);
+    fraMainFrame->setFrameShadow(QFrame::Sunken);
+    fraMainFrame->setAutoFillBackground(true);
+    QPalette pal = fraMainFrame->palette();
+    pal.setColor(QPalette::Window, LightBlue);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    fraMainFrame->setPalette(pal);
+    setPalette(pal);
+
+    Image1 = new QSvgWidget(QStringLiteral(":/cardeno.svg"), fraMainFrame);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(twipsRect(360, 720, 2040, 3105));
+
+    lblProductName = label(fraMainFrame, twipsRect(2670, 1200, 2820, 735));
+    lblProductName->setObjectName("lblProductName");
+    lblProductName->setFont(designFont("Times New Roman", 32.25, true));
+
+    Label3 = label(fraMainFrame, twipsRect(3480, 2040, 1695, 375), QStringLiteral("単語カード版"));
+    Label3->setObjectName("Label3");
+    Label3->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
+
+    lblVersion = label(fraMainFrame, twipsRect(3480, 2640, 615, 315));
+    lblVersion->setObjectName("lblVersion");
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true));
+
+    lblPlatform = label(fraMainFrame, twipsRect(4800, 3120, 2265, 315), QStringLiteral("Windows 95, 98"));
+    lblPlatform->setObjectName("lblPlatform");
+    lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPlatform->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true));
+    autoSize(lblPlatform);
+
+    Label1 = label(fraMainFrame, twipsRect(6120, 240, 1095, 375), QStringLiteral("Cardeno"));
+    Label1->setObjectName("Label1");
+    Label1->setFont(designFont("Times New Roman", 14.25, true));
+
+    Label2 = label(fraMainFrame, twipsRect(840, 4320, 5895, 255),
+                   QStringLiteral("Copyright © 2026 The Cardeno developers. MIT License."));
+    Label2->setObjectName("Label2");
+
+    Form_Load();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmSplash::Form_Load()
+{
+    lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+    autoSize(lblVersion);
+    lblProductName->setText(QString::fromUtf8(ApplicationTitle));
+    autoSize(lblProductName);
+}
