@@ -1,0 +1,196 @@
+#include "app/Module1.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "TempDir.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+class AppShellTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDir> m_config;
+
+    static QString stored(const char* key)
+    {
+        std::unique_ptr<QSettings> s(frmMain::openSettings());
+        return s->value(key).toString();
+    }
+    static void store(const QMap<QString, QString>& values)
+    {
+        std::unique_ptr<QSettings> s(frmMain::openSettings());
+        for (auto it = values.begin(); it != values.end(); ++it)
+            s->setValue(it.key(), it.value());
+    }
+    // Moves and sizes the window so that its outer frame is r.
+    static void placeOuter(QWidget& w, const QRect& r)
+    {
+        w.move(r.topLeft());
+        w.resize(r.size() - (w.frameGeometry().size() - w.geometry().size()));
+        QTRY_COMPARE(w.frameGeometry(), r);
+    }
+    static std::unique_ptr<frmMain> loadedMain()
+    {
+        auto w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->show();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        // A settings store of this test's own.
+        m_config = std::make_unique<TempDir>();
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config->path()));
+        Module1::initApplication();
+        std::unique_ptr<QSettings> s(frmMain::openSettings());
+        s->remove(QString());
+    }
+
+    void menuMatchesTheDesign()
+    {
+        frmMain w;
+        QCOMPARE(w.windowTitle(), QString("Cardeno"));
+        QStringList titles;
+        for (QAction* a : w.menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "ﾍﾙﾌﾟ(&H)"}));
+
+        struct Entry
+        {
+            QString text;
+            bool separator, visible, enabled;
+        };
+        auto entries = [](QMenu* m) {
+            QList<Entry> list;
+            for (QAction* a : m->actions())
+                list.append({a->text(), a->isSeparator(), a->isVisible(), a->isEnabled()});
+            return list;
+        };
+        const auto file = entries(w.mnuFile);
+        const QList<Entry> expectedFile{{"開く(&O)...", false, true, false}, {"インポート", false, true, false},
+                                        {"", true, true, true},             {"印刷(&P)...", false, true, false},
+                                        {"", true, true, true},             {"", true, false, true},
+                                        {"終了(&X)", false, true, true}};
+        QCOMPARE(file.size(), expectedFile.size());
+        for (int i = 0; i < file.size(); ++i) {
+            QCOMPARE(file[i].text, expectedFile[i].text);
+            QCOMPARE(file[i].separator, expectedFile[i].separator);
+            QCOMPARE(file[i].visible, expectedFile[i].visible);
+            if (!file[i].separator)
+                QCOMPARE(file[i].enabled, expectedFile[i].enabled);
+        }
+        QCOMPARE(w.mnuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
+
+        QStringList view, help;
+        for (QAction* a : w.mnuView->actions())
+            view << a->text();
+        for (QAction* a : w.mnuHelp->actions())
+            help << (a->isSeparator() ? QString("-") : a->text());
+        QCOMPARE(view, (QStringList{"問題選択", "成績一覧表"}));
+        QCOMPARE(help, (QStringList{"目次(&C)", "-", "ﾊﾞｰｼﾞｮﾝ情報(&A)"}));
+        QVERIFY(w.mnuSample->isEnabled() && w.mnuSeiseki->isEnabled());
+    }
+
+    void disabledEntriesDoNothing()
+    {
+        auto w = loadedMain();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const int before = QApplication::topLevelWidgets().size();
+        QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+        w->mnuFileOpen->trigger();
+        w->mnuImport->trigger();
+        w->mnuFilePrint->trigger();
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+        QVERIFY(w->isVisible());
+    }
+
+    void firstStartUsesTheDefaults()
+    {
+        auto w = loadedMain();
+        // 1000 and 6500 twips at 15 twips a pixel; the size is the outer frame's.
+        QTRY_COMPARE(w->frameGeometry(), QRect(67, 67, 433, 433));
+    }
+
+    void placementIsStoredAtCloseAndRestored_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("exit menu") << "exit";
+    }
+    void placementIsStoredAtCloseAndRestored()
+    {
+        QFETCH(QString, how);
+        {
+            auto w = loadedMain();
+            QTRY_COMPARE(w->frameGeometry().size(), QSize(433, 433));
+            placeOuter(*w, QRect(200, 150, 500, 400));
+            if (how == "exit")
+                w->mnuFileExit->trigger();
+            else
+                w->close();
+            QVERIFY(!w->isVisible());
+        }
+        QCOMPARE(stored("MainLeft"), QString("3000"));
+        QCOMPARE(stored("MainTop"), QString("2250"));
+        QCOMPARE(stored("MainWidth"), QString("7500"));
+        QCOMPARE(stored("MainHeight"), QString("6000"));
+
+        auto again = loadedMain();
+        QTRY_COMPARE(again->frameGeometry(), QRect(200, 150, 500, 400));
+    }
+
+    void minimisedWindowStoresNothing()
+    {
+        store({{"MainLeft", "1500"}, {"MainTop", "1500"}, {"MainWidth", "9000"}, {"MainHeight", "9000"}});
+        auto w = loadedMain();
+        w->move(10, 10);
+        w->showMinimized();
+        QVERIFY(w->isMinimized());
+        w->close();
+        QCOMPARE(stored("MainLeft"), QString("1500"));
+        QCOMPARE(stored("MainWidth"), QString("9000"));
+    }
+
+    void storedTextThatIsNotANumberFallsBackToItsDefault()
+    {
+        store({{"MainLeft", "abc"}, {"MainTop", "1e99"}, {"MainWidth", "7500.0"}, {"MainHeight", ""}});
+        auto w = loadedMain();
+        QTRY_COMPARE(w->frameGeometry(), QRect(67, 67, 500, 433));
+    }
+
+    void splashShowsVersionAndTitleWithoutATitleBar()
+    {
+        frmSplash splash;
+        QCOMPARE(splash.lblVersion->text(), QString("Version 1.1.0"));
+        QCOMPARE(splash.lblProductName->text(), QString("Cardeno"));
+        QCOMPARE(splash.lblPlatform->text(), QString("Windows 95, 98"));
+        QCOMPARE(splash.size(), QSize(497, 314));
+        QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(splash.fraMainFrame->palette().color(QPalette::Window), QColor(0x80, 0x80, 0xFF));
+    }
+
+    void mainClosesTheSplashBeforeShowingTheMainWindow()
+    {
+        Module1::Main();
+        frmMain* w = Module1::mainWindow();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<frmSplash*>(top) || !top->isVisible());
+        QVERIFY(!QApplication::windowIcon().isNull());
+        w->close();
+    }
+};
+
+QTEST_MAIN(AppShellTest)
+#include "AppShellTest.moc"
