@@ -1,0 +1,117 @@
+// cardeno-import: the text import on the command line, for people who write
+// question sets. Same engine as the import window.
+
+#include "choose/TextImport.h"
+#include "data/QuestionRecord.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* Help = R"(使い方: cardeno-import [--utf8] 読み込むファイル 書き込むファイル
+Usage:  cardeno-import [--utf8] SOURCE TARGET
+
+テキストファイルを問題集ファイル (.cdq) に変換します。
+Turns a text file into a question set file (.cdq).
+
+テキストファイルの形式
+  1 問につき 6 行のブロックを並べます。ブロックの前後や間に他の行は置きません。
+    1 行目  自由なメモ（読み飛ばします）
+    2 行目  問題        （50 バイトまで）
+    3 行目  答え        （50 バイトまで）
+    4 行目  補足・例文  （100 バイトまで）
+    5 行目  出典        （50 バイトまで）
+    6 行目  最後のブロックでは "end"、それ以外のブロックでは空行など
+  行の終わりは CR LF（または CR だけ）です。LF だけでは行は終わりません。
+  文字コードはシフト JIS (コードページ 932) です。--utf8 を付けると UTF-8 として読みます。
+  長すぎる行は文字の切れ目で切り詰めます。ブロック k は k 番目のレコードになり、
+  番号 k と「未正解」の印が付きます。
+
+The text format
+  Six lines per question, one block after another, nothing before, between or after.
+    line 1  free text (skipped)
+    line 2  the question      (up to 50 bytes)
+    line 3  the answer        (up to 50 bytes)
+    line 4  a note, examples  (up to 100 bytes)
+    line 5  the source        (up to 50 bytes)
+    line 6  "end" in the last block; anything else (an empty line) in the others
+  Lines end with CR LF (or a lone CR); an LF alone does not end a line.
+  The text is Shift_JIS (code page 932); with --utf8 it is read as UTF-8.
+  Longer lines are cut at a whole character. Block k becomes record k, numbered k
+  and marked as not yet answered correctly.
+
+書き込むファイルが既にあるときは先頭から上書きし、短くはしません。
+An existing target is overwritten from its start and never shortened.
+
+終了コード / exit status: 0 成功 success, 1 読み込み・書き込みの失敗 import failed,
+2 使い方の誤り usage error.
+)";
+
+int usage(const char* message)
+{
+    std::fprintf(stderr, "cardeno-import: %s\n", message);
+    std::fprintf(stderr, "使い方: cardeno-import [--utf8] 読み込むファイル 書き込むファイル\n"
+                         "Usage:  cardeno-import [--utf8] SOURCE TARGET   (--help で詳しく / for more)\n");
+    return 2;
+}
+
+long long recordsIn(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+        ? static_cast<long long>(st.st_size) / static_cast<long long>(QuestionRecord::Size)
+        : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SourceEncoding encoding = SourceEncoding::Cp932;
+    std::vector<std::string> paths;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && (arg == "--help" || arg == "-h")) {
+            std::fputs(Help, stdout);
+            return 0;
+        }
+        if (options && arg == "--utf8") {
+            encoding = SourceEncoding::Utf8;
+        } else if (options && arg == "--") {
+            options = false;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            return usage(("知らないオプションです / unknown option: " + std::string(arg)).c_str());
+        } else {
+            paths.emplace_back(arg);
+        }
+    }
+    if (paths.size() != 2)
+        return usage("読み込むファイルと書き込むファイルを一つずつ指定してください / give one SOURCE and one TARGET");
+
+    const std::string& source = paths[0];
+    const std::string& target = paths[1];
+    const auto result = importText(source, target, encoding);
+
+    if (result.failed()) {
+        std::fputs("ファイルを読み込めません。\n", stderr);
+        for (const auto& f : result.failures)
+            std::fprintf(stderr, "  %s\n", describe(f).c_str());
+        const auto more = result.failureCount - static_cast<std::int64_t>(result.failures.size());
+        if (more > 0)
+            std::fprintf(stderr, "  ほか %lld 件\n", static_cast<long long>(more));
+        return 1;
+    }
+
+    std::printf("%lld 問を書き込みました: %s\n", static_cast<long long>(result.written), target.c_str());
+    // Records behind the new ones were left as they were; say so, since a
+    // set without "end" runs on into them.
+    const long long left = recordsIn(target) - result.written;
+    if (left > 0)
+        std::fprintf(stderr, "注意: %s の後ろには前からのレコードが %lld 件残っています。\n", target.c_str(), left);
+    return 0;
+}

@@ -1,0 +1,182 @@
+#include "choose/TextImport.h"
+
+#include "data/Cp932Text.h"
+#include "data/QuestionRecord.h"
+#include "data/SetFile.h"
+#include "platform/LineReader.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr int LinesPerBlock = 6;
+
+struct Field
+{
+    std::size_t offset;
+    std::size_t width;
+};
+
+// Lines 2 to 6 of a block; line 1 is dropped.
+constexpr std::array<Field, LinesPerBlock> Fields{{
+    {0, 0},
+    {QuestionRecord::QuestionOffset, QuestionRecord::QuestionWidth},
+    {QuestionRecord::AnswerOffset, QuestionRecord::AnswerWidth},
+    {QuestionRecord::NoteOffset, QuestionRecord::NoteWidth},
+    {QuestionRecord::SourceOffset, QuestionRecord::SourceWidth},
+    {QuestionRecord::EndMarkOffset, QuestionRecord::EndMarkWidth},
+}};
+
+// Bytes of a line worth keeping for a field: one more than the width decides
+// the cut of a code page 932 line; a UTF-8 character takes at most four bytes
+// and gives at least one, so four times the width and a character more are
+// plenty there.
+std::size_t keepFor(std::size_t width, SourceEncoding encoding)
+{
+    if (width == 0)
+        return 0;
+    return encoding == SourceEncoding::Cp932 ? width + 1 : 4 * width + 8;
+}
+
+void putField(QuestionRecord& record, const Field& field, const std::string& line, SourceEncoding encoding)
+{
+    char* dest = reinterpret_cast<char*>(record.data()) + field.offset;
+    if (encoding == SourceEncoding::Utf8) {
+        Cp932::writeFixedWidth(line, dest, field.width);
+        return;
+    }
+    const std::size_t n = Cp932::wholeCharacterPrefix(line, field.width);
+    std::memcpy(dest, line.data(), n);
+    std::memset(dest + n, ' ', field.width - n);
+}
+
+class Failures
+{
+public:
+    explicit Failures(ImportResult& result) : m_result(result) {}
+
+    void add(ImportFailure::Step step, std::int64_t block, std::int64_t line, std::string path, int errorNumber,
+             std::string reason)
+    {
+        ++m_result.failureCount;
+        if (m_result.failures.size() < ImportResult::MaxKept)
+            m_result.failures.push_back({step, block, line, std::move(path), errorNumber, std::move(reason)});
+    }
+
+private:
+    ImportResult& m_result;
+};
+
+} // namespace
+
+ImportResult importText(const std::string& sourcePath, const std::string& targetPath, SourceEncoding encoding)
+{
+    using Step = ImportFailure::Step;
+    ImportResult result;
+    Failures failures(result);
+
+    // 1. The source.
+    LineReader source;
+    if (!source.open(sourcePath))
+        failures.add(Step::OpenSource, 0, 0, sourcePath, source.errorNumber(), source.errorText());
+
+    // 2. The target, created when absent and never shortened. Writing records
+    // over the source while reading it would ruin both, so the source itself
+    // is never taken as the target.
+    SetFile target;
+    const bool sameFile = source.isOpen() && source.isFile(targetPath);
+    const bool targetOpen = !sameFile && target.open(targetPath);
+    if (sameFile) {
+        failures.add(Step::OpenTarget, 0, 0, targetPath, 0, "same file as the source");
+    } else if (!targetOpen) {
+        const auto f = target.failure(FileFailure::Kind::Open);
+        failures.add(Step::OpenTarget, 0, 0, targetPath, f.errorNumber, f.reason());
+    }
+
+    // 3., 4. The blocks. A source that is not open counts as being at its end.
+    std::int64_t k = 1;
+    std::array<std::string, LinesPerBlock> lines;
+    QuestionRecord record;
+    for (;; ++k) {
+        if (source.atEnd()) {
+            if (source.isOpen() && source.failed())
+                failures.add(Step::TestEnd, 0, (k - 1) * LinesPerBlock, sourcePath, source.errorNumber(),
+                             source.errorText());
+            break;
+        }
+        ++result.blocks;
+        bool endedInside = false;
+        for (int i = 0; i < LinesPerBlock; ++i) {
+            const std::int64_t lineNo = (k - 1) * LinesPerBlock + i + 1;
+            switch (source.readLine(lines[i], keepFor(Fields[i].width, encoding))) {
+            case LineReader::Result::Line:
+                break;
+            case LineReader::Result::PastEnd:
+                // One failure for the rest of the block, at its first missing line.
+                if (!endedInside)
+                    failures.add(Step::SourceEndsInBlock, k, lineNo, sourcePath, 0, {});
+                endedInside = true;
+                break;
+            case LineReader::Result::Failed:
+                failures.add(Step::ReadLine, k, lineNo, sourcePath, source.errorNumber(), source.errorText());
+                break;
+            }
+        }
+
+        // `No` is signed 16-bit: from block 32768 on it stays at 32767.
+        if (k <= MaxQuestions) {
+            record.setNo(static_cast<std::int16_t>(k));
+        } else {
+            record.setNo(static_cast<std::int16_t>(MaxQuestions));
+            if (k == MaxQuestions + 1)
+                failures.add(Step::NumberTooLarge, k, (k - 1) * LinesPerBlock + 1, sourcePath, 0, {});
+        }
+        for (int i = 1; i < LinesPerBlock; ++i)
+            putField(record, Fields[i], lines[i], encoding);
+        record.setCorrect("0");
+
+        // A target that failed to open was reported once; its writes are not.
+        if (targetOpen) {
+            if (target.write(static_cast<std::int32_t>(k), record)) {
+                ++result.written;
+            } else {
+                const auto f = target.failure(FileFailure::Kind::Write);
+                failures.add(Step::WriteRecord, k, (k - 1) * LinesPerBlock + 1, targetPath, f.errorNumber, f.reason());
+            }
+        }
+    }
+
+    // 5. Close the source, then the target.
+    source.close();
+    target.close();
+    return result;
+}
+
+std::string describe(const ImportFailure& f)
+{
+    using Step = ImportFailure::Step;
+    const auto because = [&f] { return f.reason.empty() ? std::string() : "（" + f.reason + "）"; };
+    const auto n = [](std::int64_t v) { return std::to_string(v); };
+    switch (f.step) {
+    case Step::OpenSource:
+        return "読み込むファイルを開けません: " + f.path + because();
+    case Step::OpenTarget:
+        return "書き込むファイルを開けません: " + f.path + because() + "。何も書き込んでいません。";
+    case Step::TestEnd:
+        return n(f.line) + " 行目の後、ファイルの終わりを確かめられません" + because() + "。";
+    case Step::ReadLine:
+        return n(f.line) + " 行目（ブロック " + n(f.block) + " の " + n((f.line - 1) % LinesPerBlock + 1)
+            + " 行目）を読み込めません" + because() + "。";
+    case Step::SourceEndsInBlock:
+        return "ブロック " + n(f.block) + " の途中でファイルが終わっています: " + n(f.line) + " 行目から "
+            + n(f.block * LinesPerBlock) + " 行目がありません（足りない行は空にしました）。";
+    case Step::NumberTooLarge:
+        return "ブロックが " + n(MaxQuestions) + " を超えています: ブロック " + n(f.block) + "（" + n(f.line)
+            + " 行目から）より後の番号（No）は " + n(MaxQuestions) + " のままです。";
+    case Step::WriteRecord:
+        return "ブロック " + n(f.block) + "（" + n(f.line) + " 行目から）をレコード " + n(f.block)
+            + " に書き込めません" + because() + "。";
+    }
+    return {};
+}
