@@ -46,8 +46,7 @@ void RecordFile::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    m_cache.clear();
-    m_cacheEnd = false;
+    m_windowSize = 0;
 }
 
 bool RecordFile::fail(const char* action)
@@ -62,26 +61,47 @@ std::string RecordFile::errorText() const
     return m_errno ? std::string(std::strerror(m_errno)) : std::string();
 }
 
-bool RecordFile::fillCache(std::int64_t offset, std::size_t needed)
+bool RecordFile::fillWindow(std::int64_t offset)
 {
-    // Extend the cache up to at least offset + needed, a read-ahead block at a time.
-    const auto target = static_cast<std::size_t>(offset) + needed;
-    while (!m_cacheEnd && m_cache.size() < target) {
-        const std::size_t from = m_cache.size();
-        const std::size_t want = std::max(ReadAhead, target - from);
-        m_cache.resize(from + want);
-        ssize_t got;
-        do {
-            got = ::pread(m_fd, m_cache.data() + from, want, static_cast<off_t>(from));
-        } while (got < 0 && errno == EINTR);
+    m_window.resize(ReadAhead);
+    m_windowStart = offset;
+    m_windowSize = 0;
+    while (m_windowSize < ReadAhead) {
+        const ssize_t got = ::pread(m_fd, m_window.data() + m_windowSize, ReadAhead - m_windowSize,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(m_windowSize)));
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0) {
-            m_cache.resize(from);
+            m_windowSize = 0;
             return fail("read");
         }
-        m_cache.resize(from + static_cast<std::size_t>(got));
         if (got == 0)
-            m_cacheEnd = true;
+            break;
+        m_windowSize += static_cast<std::size_t>(got);
     }
+    return true;
+}
+
+bool RecordFile::readDirect(std::int64_t offset, void* buffer, ReadResult& result)
+{
+    auto* out = static_cast<std::byte*>(buffer);
+    std::size_t done = 0;
+    while (done < m_length) {
+        const ssize_t got = ::pread(m_fd, out + done, m_length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            result = ReadResult::Failed;
+            return fail("read");
+        }
+        if (got == 0) {
+            m_eof = true;
+            result = ReadResult::NoRecord;
+            return true;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    result = ReadResult::Record;
     return true;
 }
 
@@ -97,33 +117,24 @@ RecordFile::ReadResult RecordFile::read(std::int64_t k, void* buffer)
         return ReadResult::NoRecord;
     }
     const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(m_length);
-    // Walking forward from the start: serve from the read-ahead cache.
-    if (static_cast<std::size_t>(offset) <= m_cache.size() + ReadAhead) {
-        if (!fillCache(offset, m_length))
+    const std::int64_t windowEnd = m_windowStart + static_cast<std::int64_t>(m_windowSize);
+    const bool inWindow = m_windowSize > 0 && offset >= m_windowStart && offset + static_cast<std::int64_t>(m_length) <= windowEnd;
+    // Walking forward: read ahead a window at a time. Anything else reads just the record.
+    const bool forward = offset >= m_windowStart && offset <= windowEnd + static_cast<std::int64_t>(ReadAhead);
+    if (!inWindow && !forward) {
+        ReadResult result;
+        readDirect(offset, buffer, result);
+        return result;
+    }
+    if (!inWindow) {
+        if (!fillWindow(offset))
             return ReadResult::Failed;
-        if (static_cast<std::size_t>(offset) + m_length > m_cache.size()) {
+        if (m_windowSize < m_length) {
             m_eof = true;
             return ReadResult::NoRecord;
         }
-        std::memcpy(buffer, m_cache.data() + offset, m_length);
-        return ReadResult::Record;
     }
-    auto* out = static_cast<std::byte*>(buffer);
-    std::size_t done = 0;
-    while (done < m_length) {
-        const ssize_t got = ::pread(m_fd, out + done, m_length - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            fail("read");
-            return ReadResult::Failed;
-        }
-        if (got == 0) {
-            m_eof = true;
-            return ReadResult::NoRecord;
-        }
-        done += static_cast<std::size_t>(got);
-    }
+    std::memcpy(buffer, m_window.data() + (offset - m_windowStart), m_length);
     return ReadResult::Record;
 }
 
@@ -148,23 +159,18 @@ bool RecordFile::write(std::int64_t k, const void* buffer)
             if (put == 0)
                 errno = ENOSPC;
             // A partly written record at the end is no record by the file's own rules.
-            m_cache.clear();
-            m_cacheEnd = false;
+            m_windowSize = 0;
             return fail("write");
         }
         done += static_cast<std::size_t>(put);
     }
-    // Keep the read-ahead copy true to the file.
-    const auto off = static_cast<std::size_t>(offset);
-    if (off < m_cache.size()) {
-        const std::size_t n = std::min(m_length, m_cache.size() - off);
-        std::memcpy(m_cache.data() + off, in, n);
-        if (n < m_length) {
-            m_cache.clear();
-            m_cacheEnd = false;
-        }
-    } else if (off == m_cache.size() && m_cacheEnd) {
-        m_cache.insert(m_cache.end(), in, in + m_length);
+    // Keep the read-ahead window true to the file.
+    const std::int64_t windowEnd = m_windowStart + static_cast<std::int64_t>(m_windowSize);
+    if (m_windowSize > 0 && offset < windowEnd && offset + static_cast<std::int64_t>(m_length) > m_windowStart) {
+        if (offset >= m_windowStart && offset + static_cast<std::int64_t>(m_length) <= windowEnd)
+            std::memcpy(m_window.data() + (offset - m_windowStart), in, m_length);
+        else
+            m_windowSize = 0;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+
 // A file of fixed-length records numbered from 1, opened for one operation
 // and closed again. Opening creates the file when absent and never shortens
 // it; a trailing piece shorter than a record is no record.
@@ -46,7 +47,8 @@ public:
 
 private:
     bool fail(const char* action);
-    bool fillCache(std::int64_t offset, std::size_t needed);
+    bool fillWindow(std::int64_t offset);
+    bool readDirect(std::int64_t offset, void* buffer, ReadResult& result);
 
     std::size_t m_length;
     int m_fd = -1;
@@ -54,8 +56,10 @@ private:
     std::string m_path;
     int m_errno = 0;
     std::string m_action;
-    // Bytes [0, m_cache.size()) of the file, read ahead while a caller walks
-    // the file from its start; random reads bypass it. Lives only while open.
-    std::vector<std::byte> m_cache;
-    bool m_cacheEnd = false; // the cache reaches the end of the file
+    // A read-ahead window of the file, [m_windowStart, m_windowStart +
+    // m_windowSize), used while a caller walks forward; other reads bypass
+    // it. Lives only while the file is open.
+    std::vector<std::byte> m_window;
+    std::int64_t m_windowStart = 0;
+    std::size_t m_windowSize = 0;
 };
