@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Start-up time (launch to the main window mapped on screen) and memory at
+# rest (VmRSS one second after that) of build/cardeno, next to the bare Qt
+# main window of bench/BareWindow.cpp, measured in the same run.
+# Needs: xvfb, xdotool (apt-get install xvfb xdotool). Usage: bench/startup.sh [runs] [build dir]
+set -euo pipefail
+runs=${1:-10}
+build=${2:-$(cd "$(dirname "$0")/.." && pwd)/build}
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "needs $tool: apt-get install xvfb xdotool" >&2; exit 1; }
+done
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+config=$(mktemp -d)
+export XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$config
+
+# Prints "milliseconds kibibytes" for one launch of $1 whose window is titled $2.
+measure() {
+  local start end pid rss
+  start=$(date +%s%N)
+  "$1" >/dev/null 2>&1 &
+  pid=$!
+  # Poll finely: xdotool's own --sync waits in half-second steps.
+  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.005; done
+  end=$(date +%s%N)
+  sleep 1
+  rss=$(awk '/^VmRSS:/ {print $2}' /proc/$pid/status)
+  kill $pid; wait $pid 2>/dev/null || true
+  echo "$(( (end - start) / 1000000 )) $rss"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+declare -A ms kb
+for name in bare cardeno; do
+  for i in $(seq "$runs"); do
+    if [ $name = bare ]; then measure "$build/bench/bare_window" Bare; else measure "$build/cardeno" Cardeno; fi
+  done > "$config/$name.txt"
+  ms[$name]=$(cut -d' ' -f1 "$config/$name.txt" | median)
+  kb[$name]=$(cut -d' ' -f2 "$config/$name.txt" | median)
+  echo "$name: start ${ms[$name]} ms, memory at rest ${kb[$name]} KiB (median of $runs)"
+done
+awk -v a="${ms[cardeno]}" -v b="${ms[bare]}" -v c="${kb[cardeno]}" -v d="${kb[bare]}" \
+  'BEGIN {printf "ratio cardeno/bare: start %.2f, memory %.2f\n", a / b, c / d}'
+rm -rf "$config"
