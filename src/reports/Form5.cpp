@@ -1,0 +1,55 @@
+#include "reports/Form5.h"
+
+#include "app/Module1.h"
+#include "drill/DrillState.h"
+#include "platform/Twips.h"
+#include "reports/hyouji.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& rect)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(rect);
+    return b;
+}
+
+} // namespace
+
+Form5::Form5(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("Form5");
+    setWindowTitle(QStringLiteral("一覧表表示方法"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(twipsSize(3210, 3495));
+
+    Command1 = button(this, "Command1", QStringLiteral("正解のみ表示"), twipsRect(840, 360, 1455, 735));
+    Command2 = button(this, "Command2", QStringLiteral("不正解のみ表示"), twipsRect(840, 1440, 1455, 735));
+    Command3 = button(this, "Command3", QStringLiteral("すべて表示"), twipsRect(840, 2520, 1455, 735));
+    connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form5::Command1_Click() { showList("1"); }
+
+void Form5::Command2_Click() { showList("2"); }
+
+void Form5::Command3_Click() { showList("3"); }
+
+void Form5::showList(const char* filter)
+{
+    Module1::drillState().ListFilter = filter;
+    // This window goes first; the list then opens over the window beneath.
+    accept();
+    hyouji list(parentWidget());
+    list.exec();
+}

@@ -1,0 +1,93 @@
+#include "reports/seiseki.h"
+
+#include "data/ScoreTable.h"
+#include "platform/FlexGrid.h"
+#include "platform/Fonts.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+#include "reports/CorrectPercent.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QString because(const FileFailure& f)
+{
+    const std::string reason = f.reason();
+    return reason.empty() ? QString() : QStringLiteral("（%1）").arg(QString::fromStdString(reason));
+}
+
+} // namespace
+
+seiseki::seiseki(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("seiseki");
+    setWindowTitle(QStringLiteral("成績一覧表"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(twipsSize(8175, 3690));
+
+    MSFlexGrid1 = new FlexGrid(this);
+    MSFlexGrid1->setObjectName("MSFlexGrid1");
+    MSFlexGrid1->setGeometry(twipsRect(120, 240, 7935, 3255));
+    MSFlexGrid1->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    MSFlexGrid1->setCols(5);
+    MSFlexGrid1->setRows(2);
+
+    Form_Load();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void seiseki::Form_Load()
+{
+    FlexGrid& grid = *MSFlexGrid1;
+    grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
+    grid.setAllowUserResizing(FlexGrid::flexResizeBoth);
+    grid.setColWidth(0, 500);
+    grid.setColWidth(1, 4855);
+    grid.setColWidth(2, 800);
+    grid.setColWidth(3, 800);
+    const QString headers[] = {QStringLiteral("番号"), QStringLiteral("ファイル名"), QStringLiteral("問題数"),
+                               QStringLiteral("正解数"), QStringLiteral("正解率(%)")};
+    for (int c = 0; c < 5; ++c) {
+        grid.setFixedAlignment(c, FlexGrid::flexAlignCenterCenter);
+        grid.setTextMatrix(0, c, headers[c]);
+    }
+
+    // Opening creates the table when absent. The table is read whole and
+    // closed before any message; it holds at most MaxScores records.
+    const std::string path = scoreTablePath();
+    const ScoreTable table = readScoreTable(path);
+    if (table.failure.kind == FileFailure::Kind::Open) {
+        MsgBox(QStringLiteral("成績一覧表のファイルを開けません: %1%2。")
+                   .arg(QString::fromStdString(path), because(table.failure)),
+               48);
+        return;
+    }
+
+    std::int32_t r = 0;
+    for (const ScoreRecord& record : table.records) {
+        grid.AddItem(QString());
+        ++r;
+        grid.setTextMatrix(r, 0, QString::number(r));
+        grid.setTextMatrix(r, 1, QString::fromStdString(record.FileName()));
+        grid.setTextMatrix(r, 2, QString::number(record.QuestionCount()));
+        grid.setTextMatrix(r, 3, QString::number(record.CorrectCount()));
+        grid.setTextMatrix(r, 4, QString::fromStdString(correctPercent(record.QuestionCount(), record.CorrectCount())));
+    }
+    // The read that ended the table also gave a row, which stays empty.
+    grid.AddItem(QString());
+
+    if (table.failure) {
+        MsgBox(QStringLiteral("成績一覧表のファイルのレコード %1 を読み込めません: %2%3。読み込めたところまでを表示します。")
+                   .arg(r + 1)
+                   .arg(QString::fromStdString(path), because(table.failure)),
+               48);
+    } else if (table.truncated) {
+        MsgBox(QStringLiteral("成績一覧表のファイルには %1 件を超える成績があります。最初の %1 件だけを表示します。")
+                   .arg(MaxScores),
+               48);
+    }
+}
