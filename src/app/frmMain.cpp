@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "platform/Twips.h"
+#include "reports/seiseki.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,7 +164,12 @@ void frmMain::mnuImport_Click() {}
 
 void frmMain::mnuSample_Click() {}
 
-void frmMain::mnuSeiseki_Click() {}
+void frmMain::mnuSeiseki_Click()
+{
+    // Returns once the score window has been closed.
+    seiseki window(this);
+    window.exec();
+}
 
 void frmMain::mnuHelpContents_Click() {}
 
