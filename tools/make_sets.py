@@ -60,8 +60,9 @@ POS_MARKS = {
 # senses are such is left out altogether.
 SENSITIVE = re.compile(
     r"\b(vulgar|obscene|derogatory|pejorative|slur|offensive language|"
-    r"sexual|sexually|sex act|sex with|having sex|anal sex|penis|vagina|"
-    r"clitoris|foreskin|testicle|excrement|feces|urinate|urine|"
+    r"sexual|sexually|sex act|sex with|having sex|anal sex|penis\w*|vagina\w*|"
+    r"clitoris|foreskin|testic\w*|scrot\w*|genital\w*|excrement|feces|"
+    r"urinate|urine|"
     r"prostitut\w*|orgasm|prurient|foreplay)\b",
     re.I)
 
@@ -69,7 +70,8 @@ SENSITIVE = re.compile(
 # the dictionary gives them politer senses.
 LEFT_OUT = {
     "ass", "bastard", "bitch", "butt", "cock", "crap", "damn", "poop",
-    "prick", "pussy", "screw", "sexy", "slut", "tit", "whore",
+    "prick", "pussy", "screw", "screwed", "sexy", "slut", "tit", "whore",
+    "damned",
     # Past forms of common verbs, whose dictionary entry is an unrelated
     # noun (felt: the cloth), which would mislead a beginner.
     "felt",
@@ -112,13 +114,15 @@ JAPANESE = re.compile(r"^[\u3040-\u309f\u30a0-\u30ff\u4e00-\u9fff々〆ヶ〇]+$
 # now and then puts a rarer meaning first. For these words a learner expects
 # the meaning given here (one of the dictionary's own) first.
 PREFERRED = {
-    "absence": "不在", "big": "大きい", "business": "事業", "change": "変化",
-    "date": "日付", "face": "顔", "fair": "公平", "get": "手に入れる",
+    "absence": "不在", "adjective": "形容詞", "big": "大きい", "business": "事業",
+    "change": "変化", "class": "学級", "date": "日付", "face": "顔",
+    "failure": "失敗", "fair": "公平", "get": "手に入れる", "ham": "ハム",
     "hanging": "掛物", "independent": "独立", "late": "遅い",
-    "negative": "否定的", "operator": "操作者", "power": "力", "quiet": "静か",
-    "reception": "受付", "ring": "輪", "same": "同じ", "show": "見せる",
-    "sign": "印", "status": "地位", "total": "合計", "traffic": "交通",
-    "understanding": "理解", "mistake": "間違い", "failure": "失敗",
+    "mistake": "間違い", "negative": "否定的", "operator": "操作者", "power": "力",
+    "punctuation": "句読点", "quiet": "静か", "reception": "受付", "ring": "輪",
+    "same": "同じ", "show": "見せる", "sign": "印", "status": "地位",
+    "technically": "厳密", "total": "合計", "traffic": "交通", "type": "種類",
+    "understanding": "理解",
 }
 
 # Meanings never shown: misprints in the dictionary (仲核 for 中核) and
@@ -381,7 +385,8 @@ def shorten(text, limit):
     return cut.rstrip(" ,;:") + "..."
 
 
-def build_question(word, entries):
+def build_question(word, dictionary):
+    entries = dictionary.get(word, [])
     if word in LEFT_OUT or SENSITIVE.search(word):
         raise Rejected("left out")
     senses = kept_senses(word, entries)
@@ -395,13 +400,16 @@ def build_question(word, entries):
     holders = sorted((s for s in senses if top in s.meanings),
                      key=lambda s: (-s.weight * (1.0, 0.85)[min(s.meanings.index(top), 1)], s.order))
     pos = holders[0].pos
+    # The other words the dictionary gives for that same sense come next,
+    # being synonyms of the first; then the best of the other senses.
+    same_sense = [m for m in holders[0].meanings if m in scores and m != top]
     same_pos = {m for s in senses if s.pos == pos for m in s.meanings}
+    others = [m for m in ranked[1:] if m in same_pos and m not in same_sense
+              and scores[m] >= MINOR_SHARE * scores[top]]
     chosen = [top]
-    for meaning in ranked[1:]:
-        if len(chosen) == MAX_MEANINGS or scores[meaning] < MINOR_SHARE * scores[top]:
+    for meaning in same_sense + others:
+        if len(chosen) == MAX_MEANINGS:
             break
-        if meaning not in same_pos:
-            continue
         if cp932_length(MEANING_SEPARATOR.join(chosen + [meaning])) <= ANSWER_BYTES:
             chosen.append(meaning)
     if all(KATAKANA.match(m) for m in chosen):
@@ -416,7 +424,10 @@ def build_question(word, entries):
         raise Rejected("no English definition for " + top)
     # The dictionary sometimes drops the negation or the adverb ending of a
     # translation (unfamiliar: 知る, willingly: 進む); such answers are wrong.
-    if re.match(r"(not|lacking|without)\b", definition) and not NEGATION.search(answer):
+    prefix = re.match(r"(un|in|im|il|ir|non|dis)", word)
+    if (prefix and len(word) - prefix.end() >= 3 and word[prefix.end():] in dictionary
+            and re.match(r"(not|lacking|without|unable|incapable|impossible|never)\b", definition)
+            and not NEGATION.search(answer)):
         raise Rejected("negation lost: " + answer)
     if pos == "adv" and all(PLAIN_VERB.search(m) for m in chosen):
         raise Rejected("verb for an adverb: " + answer)
@@ -440,7 +451,7 @@ def candidates(band_words, excluded, dictionary, taken):
         if word not in dictionary:
             continue
         try:
-            question = build_question(word, dictionary[word])
+            question = build_question(word, dictionary)
         except Rejected:
             continue
         result.append(question)
@@ -502,7 +513,7 @@ def main():
     if args.review:
         for word in args.review:
             try:
-                q = build_question(word, dictionary.get(word, []))
+                q = build_question(word, dictionary)
                 print(f"{word}\t{q.answer}\t{q.note}")
             except Rejected as why:
                 print(f"{word}\tleft out: {why}")
