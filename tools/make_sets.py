@@ -72,9 +72,9 @@ LEFT_OUT = {
     "ass", "bastard", "bitch", "butt", "cock", "crap", "damn", "poop",
     "prick", "pussy", "screw", "screwed", "sexy", "slut", "tit", "whore",
     "damned",
-    # Past forms of common verbs, whose dictionary entry is an unrelated
-    # noun (felt: the cloth), which would mislead a beginner.
-    "felt",
+    # Inflected forms whose entry misleads a beginner: an unrelated noun
+    # (felt: the cloth) or the meaning of another word (men: 人々).
+    "felt", "men",
     # Participles whose only entry is a rare adjective (becoming: suiting).
     "becoming", "lacking",
 }
@@ -419,9 +419,13 @@ def build_question(word, dictionary):
     # The note explains the first meaning: the part of speech and the
     # definition of the strongest sense that gives it first.
     definition = next((ascii_text(s.definitions[0]) for s in holders if s.definitions), "")
-    mark = POS_MARKS[pos]
     if not definition:
-        raise Rejected("no English definition for " + top)
+        # No definition for that sense: the nearest honest help is the
+        # definition of another sense that gives one of the answer's words.
+        definition = next((ascii_text(s.definitions[0]) for s in senses
+                           if s.pos == pos and s.definitions
+                           and any(m in s.meanings for m in chosen)), "")
+    mark = POS_MARKS[pos]
     # The dictionary sometimes drops the negation or the adverb ending of a
     # translation (unfamiliar: 知る, willingly: 進む); such answers are wrong.
     prefix = re.match(r"(un|in|im|il|ir|non|dis)", word)
@@ -431,8 +435,25 @@ def build_question(word, dictionary):
         raise Rejected("negation lost: " + answer)
     if pos == "adv" and all(PLAIN_VERB.search(m) for m in chosen):
         raise Rejected("verb for an adverb: " + answer)
-    note = mark + shorten(definition, NOTE_BYTES - cp932_length(mark))
+    if definition:
+        note = mark + shorten(definition, NOTE_BYTES - cp932_length(mark))
+    else:
+        note = no_definition_note(mark, [m for m in ranked if m not in chosen])
     return Question(word, answer, note)
+
+
+def no_definition_note(mark, other_meanings):
+    """The note of a word the dictionary defines nowhere in English: its
+    part of speech and the other translations it gives, said as such."""
+    if not other_meanings:
+        return mark + "(辞書に英語の説明なし)"
+    note = mark + "ほかの訳: " + other_meanings[0]
+    for meaning in other_meanings[1:]:
+        longer = note + MEANING_SEPARATOR + meaning
+        if cp932_length(longer) > NOTE_BYTES:
+            break
+        note = longer
+    return note
 
 
 # --- the sets ---------------------------------------------------------------
