@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/AppInfo.h"
+#include "choose/Dialog.h"
 #include "platform/Twips.h"
 #include "reports/seiseki.h"
 
@@ -162,7 +163,12 @@ void frmMain::mnuFileOpen_Click() {}
 
 void frmMain::mnuImport_Click() {}
 
-void frmMain::mnuSample_Click() {}
+void frmMain::mnuSample_Click()
+{
+    // Returns once the chooser and every window opened from it have closed.
+    Dialog dialog(this);
+    dialog.exec();
+}
 
 void frmMain::mnuSeiseki_Click()
 {

@@ -1,0 +1,64 @@
+#include "choose/Form4.h"
+
+#include "app/Module1.h"
+#include "drill/DrillState.h"
+#include "drill/Form1.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+Form4::Form4(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName("Form4");
+    setWindowTitle(QStringLiteral("表示方法選択"));
+    // Sizable; the controls keep their places (no layout).
+    resize(twipsSize(4680, 1755));
+
+    Label1 = new QLabel(QStringLiteral("順表示かランダム表示かをお選びください。"), this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twipsRect(600, 360, 3375, 495));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Command1 = new QPushButton(QStringLiteral("順表示"), this);
+    Command1->setObjectName("Command1");
+    Command1->setGeometry(twipsRect(600, 960, 1335, 495));
+    Command2 = new QPushButton(QStringLiteral("ランダム表示"), this);
+    Command2->setObjectName("Command2");
+    Command2->setGeometry(twipsRect(2760, 960, 1335, 495));
+    setTabOrder(Command1, Command2);
+    Command1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+
+    centreOnScreen(this);
+}
+
+void Form4::Command1_Click() { startDrill("1"); }
+
+void Form4::Command2_Click() { startDrill("2"); }
+
+void Form4::startDrill(const char* order)
+{
+    Module1::drillState().DisplayOrder = order;
+    // Closed before the drill shows; exec() returns when the drill has closed.
+    accept();
+    Form1 drill(parentWidget());
+    drill.exec();
+}
+
+void Form4::keyPressEvent(QKeyEvent* event)
+{
+    // No cancel button: Esc does not close the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

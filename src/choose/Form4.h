@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The order chooser: stores DisplayOrder, closes itself and then shows the
+// drill window modally, so exec() returns once the drill window has closed.
+// Expects SetDirectory and SetFileName to name the set. Use it modally and
+// on the stack: `Form4 form(this); form.exec();`. The close box starts no
+// drill and keeps DisplayOrder.
+class Form4 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form4(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QPushButton* Command1; // in file order, DisplayOrder "1"
+    QPushButton* Command2; // shuffled, DisplayOrder "2"
+
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void startDrill(const char* order);
+};

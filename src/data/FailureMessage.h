@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/FileFailure.h"
+
+#include <string>
+
+// The files a failure can concern, for the wording of its message.
+enum class FileSubject { SetFile, ScoreTable };
+
+// A message in Japanese (UTF-8) telling the user what could not be done with
+// which file and why: the sentence, then the path and the reason on lines
+// of their own.
+std::string failureMessage(const FileFailure& failure, FileSubject subject);
+
+// The system's reason for errorNumber in Japanese, or the system's own text
+// for an unusual one; empty for 0.
+std::string reasonText(int errorNumber);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+
+struct DrillResult;
+struct FileFailure;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class SvgImage;
+
+// The drill window over the current set. Loading (in the constructor) starts
+// the drill; when the start fails the user is told and exec() returns at once
+// without showing the window. Use it modally and on the stack:
+// `Form1 drill(parent); drill.exec();`.
+class Form1 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+    // False when the drill could not start; the window then never shows.
+    bool loaded() const { return m_loaded; }
+    int exec() override;
+
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label2;
+    QLineEdit* Text4;
+    SvgImage* Image1;
+    SvgImage* Image3;
+    QPushButton* Command1;
+    QLabel* Label1;
+    QPlainTextEdit* Text1;
+    QPushButton* Command5;
+    QLabel* Label3;
+    QPlainTextEdit* Text2;
+    SvgImage* Image2;
+    QLabel* Label6;
+    QLineEdit* Text5;
+    QLabel* Label5;
+    QFrame* Line1;
+    QLabel* Label4;
+    QLineEdit* Text6;
+    QPlainTextEdit* Text3;
+    QPushButton* Command6;
+    QPushButton* Command3;
+    QPushButton* Command2;
+    QPushButton* Command4;
+
+    void Form_Load();
+    void Command1_Click();
+    void Command5_Click();
+    void Image2_Click();
+    void Command3_Click();
+    void Command2_Click();
+    void Command6_Click();
+    void Command4_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showFailure(const FileFailure& failure);
+    void showAnswer(const DrillResult& result, const QColor& colour);
+    void setAnswerColour(const QColor& colour);
+    // Nothing on screen to answer: the answer buttons stay off.
+    void showNoQuestion();
+
+    bool m_loaded = false;
+};
