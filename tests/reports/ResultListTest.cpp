@@ -1,0 +1,342 @@
+#include "reports/Form5.h"
+#include "reports/hyouji.h"
+
+#include "app/Module1.h"
+#include "data/Cp932Text.h"
+#include "drill/DrillState.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+
+#include "SetBuilder.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A test record whose Correct and EndMark bytes are given as they are stored.
+struct Rec
+{
+    std::string question;
+    std::string correct = "0";
+    std::string endMark = "   ";
+};
+
+std::string setOf(const std::vector<Rec>& recs)
+{
+    std::string bytes;
+    int no = 1;
+    for (const auto& rec : recs) {
+        QuestionRecord r = makeRecord(no++, {rec.question});
+        r.setCorrect(rec.correct);
+        r.setEndMark(rec.endMark);
+        bytes.append(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
+    }
+    return bytes;
+}
+
+// Text as a 50-byte field reads back: padded with spaces.
+QString field(const std::string& text)
+{
+    return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50)));
+}
+
+// Calls check with the modal window of type W once it is up, then closes
+// it; watches as long as the returned timer lives.
+template <class W>
+std::unique_ptr<QTimer> whenModal(std::function<void(W*)> check, bool* seen)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, [t, check, seen] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        t->stop();
+        *seen = true;
+        check(w);
+        w->close();
+    });
+    timer->start();
+    return timer;
+}
+
+} // namespace
+
+using Listed = QList<QStringList>; // {question, mark} per listed row
+
+class ResultListTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+
+    std::string setFile() const { return m_dir->file("Level 1 Part 01.cdq"); }
+
+    // The list window's grid must hold exactly these rows, then `empty` empty ones.
+    static void verifyGrid(const FlexGrid& grid, const Listed& listed, int empty)
+    {
+        QCOMPARE(grid.Rows(), 1 + listed.size() + empty);
+        QCOMPARE(grid.Cols(), 4);
+        for (int r = 1; r <= listed.size(); ++r) {
+            const std::string q = listed[r - 1][0].toStdString();
+            QCOMPARE(grid.TextMatrix(r, 0), QString::number(r));
+            QCOMPARE(grid.TextMatrix(r, 1), field(q));
+            QCOMPARE(grid.TextMatrix(r, 2), field("answer " + q));
+            QCOMPARE(grid.TextMatrix(r, 3), listed[r - 1][1]);
+        }
+        for (int r = listed.size() + 1; r < grid.Rows(); ++r)
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(grid.TextMatrix(r, c), QString());
+    }
+
+private slots:
+    void initTestCase() { Module1::initApplication(); }
+
+    void init()
+    {
+        m_dir = std::make_unique<TempDir>();
+        DrillState& state = Module1::drillState();
+        state.SetDirectory = m_dir->path();
+        state.setSetFileName("Level 1 Part 01.cdq");
+        state.ListFilter = "3";
+        MsgBoxTesting::start();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(MsgBoxTesting::takeShown().size(), 0);
+        MsgBoxTesting::stop();
+        m_dir.reset();
+    }
+
+    void windowAsDesigned()
+    {
+        writeSet(setFile(), {{"cat", true, true}});
+        hyouji list;
+        QCOMPARE(list.objectName(), QStringLiteral("hyouji"));
+        QCOMPARE(list.windowTitle(), QStringLiteral("一覧表"));
+        QCOMPARE(list.size(), twipsSize(8655, 5955));
+        FlexGrid* grid = list.findChild<FlexGrid*>("MSFlexGrid1");
+        QCOMPARE(grid, list.MSFlexGrid1);
+        QCOMPARE(grid->geometry(), twipsRect(120, 240, 8415, 5415));
+        const QStringList headers{"番号", "問題", "解答", "正誤"};
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(grid->TextMatrix(0, c), headers[c]);
+            QCOMPARE(grid->FixedAlignment(c), int(FlexGrid::flexAlignCenterCenter));
+        }
+        QCOMPARE(grid->ColAlignment(0), int(FlexGrid::flexAlignCenterCenter));
+        QCOMPARE(grid->ColWidth(0), 500);
+        QCOMPARE(grid->ColWidth(1), 2800);
+        QCOMPARE(grid->ColWidth(2), 3890);
+        QCOMPARE(grid->AllowUserResizing(), int(FlexGrid::flexResizeBoth));
+        QCOMPARE(grid->font().pointSizeF(), 9.0);
+        // Whatever stands in for the designed face can write Japanese.
+        const QString face = QFontInfo(grid->font()).family();
+        QVERIFY2(QFontDatabase::writingSystems(face).contains(QFontDatabase::Japanese), qPrintable(face));
+
+        // The grid keeps its place when the window is resized.
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.resize(list.size() + QSize(100, 80));
+        QCOMPARE(grid->geometry(), twipsRect(120, 240, 8415, 5415));
+    }
+
+    void listsTheSetThroughTheFilter_data()
+    {
+        QTest::addColumn<QByteArray>("set");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<Listed>("listed");
+        QTest::addColumn<int>("empty");
+
+        const auto bytes = [](const std::vector<Rec>& recs) { return QByteArray::fromStdString(setOf(recs)); };
+        const std::vector<Rec> mixed{{"a", "1"}, {"b", "0"}, {"c", "1"}, {"d", "0"}, {"e", "1", "end"}};
+        const std::vector<Rec> noneMarked{{"a"}, {"b"}, {"c", "0", "end"}};
+        // Every read first appends a row; the end-marked record is the last read.
+        QTest::addRow("correct only, none marked") << bytes(noneMarked) << "1" << Listed{} << 4;
+        QTest::addRow("correct only") << bytes(mixed) << "1"
+                                      << Listed{{"a", "正解"}, {"c", "正解"}, {"e", "正解"}} << 3;
+        QTest::addRow("incorrect only") << bytes(mixed) << "2" << Listed{{"b", "不正解"}, {"d", "不正解"}} << 4;
+        QTest::addRow("all") << bytes(mixed) << "3"
+                             << Listed{{"a", "正解"}, {"b", "不正解"}, {"c", "正解"}, {"d", "不正解"}, {"e", "正解"}}
+                             << 1;
+
+        // A mark that is neither "1" nor "0" shows only under "all".
+        const std::vector<Rec> odd{{"a", " "}, {"b", "1"}, {"c", "x", "end"}};
+        QTest::addRow("space mark, correct") << bytes(odd) << "1" << Listed{{"b", "正解"}} << 3;
+        QTest::addRow("space mark, incorrect") << bytes(odd) << "2" << Listed{} << 4;
+        QTest::addRow("space mark, all") << bytes(odd) << "3"
+                                         << Listed{{"a", "不正解"}, {"b", "正解"}, {"c", "不正解"}} << 1;
+
+        // Records behind the first end mark are never read.
+        std::vector<Rec> ten;
+        for (int i = 1; i <= 10; ++i)
+            ten.push_back({"q" + std::to_string(i), "0", i == 3 || i == 7 ? "end" : "   "});
+        QTest::addRow("end mark on 3 of 10") << bytes(ten) << "3"
+                                             << Listed{{"q1", "不正解"}, {"q2", "不正解"}, {"q3", "不正解"}} << 1;
+
+        // Without an end mark the final read finds nothing and leaves one more empty row.
+        const std::vector<Rec> open{{"a", "1"}, {"b", "0"}, {"c", "0", "END"}, {"d", "1", "en"}};
+        QTest::addRow("no end mark")
+            << bytes(open) << "3" << Listed{{"a", "正解"}, {"b", "不正解"}, {"c", "不正解"}, {"d", "正解"}} << 2;
+        QTest::addRow("no end mark, trailing piece")
+            << bytes(open) + QByteArray(100, 'z') << "2" << Listed{{"b", "不正解"}, {"c", "不正解"}} << 4;
+        QTest::addRow("empty set") << QByteArray() << "3" << Listed{} << 2;
+
+        // Double-byte text keeps its padding: fewer characters than bytes.
+        const std::vector<Rec> japanese{{"猫", "1"}, {"ｶﾀｶﾅ　語", "0", "end"}};
+        QTest::addRow("Japanese text") << bytes(japanese) << "3" << Listed{{"猫", "正解"}, {"ｶﾀｶﾅ　語", "不正解"}} << 1;
+    }
+
+    void listsTheSetThroughTheFilter()
+    {
+        QFETCH(QByteArray, set);
+        QFETCH(QString, filter);
+        QFETCH(Listed, listed);
+        QFETCH(int, empty);
+        writeBytes(setFile(), set.toStdString());
+        Module1::drillState().ListFilter = filter.toStdString();
+
+        hyouji list;
+        verifyGrid(*list.MSFlexGrid1, listed, empty);
+        // Listing changes nothing in the file.
+        QCOMPARE(QByteArray::fromStdString(readBytes(setFile())), set);
+    }
+
+    void textsKeepTheirTrailingSpaces()
+    {
+        writeSet(setFile(), {{"dog", false, true}});
+        hyouji list;
+        QCOMPARE(list.MSFlexGrid1->TextMatrix(1, 1), QStringLiteral("dog") + QString(47, QLatin1Char(' ')));
+        QCOMPARE(list.MSFlexGrid1->TextMatrix(1, 2), QStringLiteral("answer dog") + QString(40, QLatin1Char(' ')));
+    }
+
+    void vanishedSetIsCreatedEmpty()
+    {
+        QVERIFY(!std::filesystem::exists(setFile()));
+        hyouji list;
+        verifyGrid(*list.MSFlexGrid1, {}, 2);
+        QVERIFY(std::filesystem::exists(setFile()));
+        QCOMPARE(std::filesystem::file_size(setFile()), 0u);
+    }
+
+    void unreadableSetIsReported()
+    {
+        // A folder stands where the set file should be.
+        std::filesystem::create_directory(setFile());
+        hyouji list;
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].code, 48);
+        QVERIFY2(shown[0].prompt.contains(QString::fromStdString(setFile())), qPrintable(shown[0].prompt));
+        const FlexGrid& grid = *list.MSFlexGrid1;
+        QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("問題"));
+        for (int r = 1; r < grid.Rows(); ++r)
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(grid.TextMatrix(r, c), QString());
+    }
+
+    void longestSetIsListedWhole()
+    {
+        // The most a set can hold, without an end mark, and one record more.
+        std::vector<Rec> recs(32768, Rec{"w"});
+        recs[32766].question = "last";
+        writeBytes(setFile(), setOf(recs));
+        hyouji list;
+        const FlexGrid& grid = *list.MSFlexGrid1;
+        QCOMPARE(grid.Rows(), 1 + 32767 + 2);
+        QCOMPARE(grid.TextMatrix(32767, 0), QStringLiteral("32767"));
+        QCOMPARE(grid.TextMatrix(32767, 1), field("last"));
+        QCOMPARE(grid.TextMatrix(32768, 1), QString());
+    }
+
+    void chooserAsDesigned()
+    {
+        Form5 form;
+        QCOMPARE(form.objectName(), QStringLiteral("Form5"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("一覧表表示方法"));
+        QCOMPARE(form.size(), twipsSize(3210, 3495));
+        const std::tuple<QPushButton*, const char*, QString, QRect> buttons[] = {
+            {form.Command1, "Command1", "正解のみ表示", twipsRect(840, 360, 1455, 735)},
+            {form.Command2, "Command2", "不正解のみ表示", twipsRect(840, 1440, 1455, 735)},
+            {form.Command3, "Command3", "すべて表示", twipsRect(840, 2520, 1455, 735)}};
+        for (const auto& [button, name, caption, rect] : buttons) {
+            QCOMPARE(form.findChild<QPushButton*>(name), button);
+            QCOMPARE(button->text(), caption);
+            QCOMPARE(button->geometry(), rect);
+        }
+        // Tab order: the three buttons from top to bottom.
+        QCOMPARE(form.Command1->nextInFocusChain(), form.Command2);
+        QCOMPARE(form.Command2->nextInFocusChain(), form.Command3);
+    }
+
+    void chooserButtonOpensTheList_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<Listed>("listed");
+        QTest::addRow("correct only") << 1 << "1" << Listed{{"a", "正解"}};
+        QTest::addRow("incorrect only") << 2 << "2" << Listed{{"b", "不正解"}};
+        QTest::addRow("all") << 3 << "3" << Listed{{"a", "正解"}, {"b", "不正解"}};
+    }
+
+    void chooserButtonOpensTheList()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, filter);
+        QFETCH(Listed, listed);
+        writeSet(setFile(), {{"a", true}, {"b", false, true}});
+        Module1::drillState().ListFilter = "x";
+
+        QWidget owner;
+        Form5 form(&owner);
+        QPushButton* buttons[] = {form.Command1, form.Command2, form.Command3};
+        bool listShown = false;
+        const auto watcher = whenModal<hyouji>(
+            [&](hyouji* list) {
+                // The chooser is gone before the list is up.
+                QVERIFY(!form.isVisible());
+                QVERIFY(list->isModal());
+                QCOMPARE(list->parentWidget(), &owner);
+                QCOMPARE(QString::fromStdString(Module1::drillState().ListFilter), filter);
+                verifyGrid(*list->MSFlexGrid1, listed, listed.size() == 2 ? 1 : 2);
+            },
+            &listShown);
+        QTimer::singleShot(0, buttons[button - 1], &QPushButton::click);
+        const int result = form.exec();
+        QVERIFY(listShown);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(QString::fromStdString(Module1::drillState().ListFilter), filter);
+    }
+
+    void chooserCloseBoxShowsNothingAndKeepsTheFilter()
+    {
+        writeSet(setFile(), {{"a", true, true}});
+        Module1::drillState().ListFilter = "2";
+        Form5 form;
+        QTimer::singleShot(0, &form, [&form] {
+            QVERIFY(form.isVisible());
+            form.close();
+        });
+        bool listShown = false;
+        const auto watcher = whenModal<hyouji>([](hyouji*) {}, &listShown);
+        QCOMPARE(form.exec(), int(QDialog::Rejected));
+        QVERIFY(!listShown);
+        QCOMPARE(Module1::drillState().ListFilter, std::string("2"));
+    }
+};
+
+QTEST_MAIN(ResultListTest)
+#include "ResultListTest.moc"

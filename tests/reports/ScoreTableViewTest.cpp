@@ -1,0 +1,245 @@
+#include "reports/seiseki.h"
+
+#include "app/Module1.h"
+#include "app/frmMain.h"
+#include "data/Cp932Text.h"
+#include "data/ScoreRecord.h"
+#include "data/ScoreTable.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "platform/ProgramDirectory.h"
+#include "platform/Twips.h"
+
+#include "TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct Score
+{
+    std::string name;
+    int questions;
+    int correct;
+};
+
+std::string tableOf(const std::vector<Score>& scores)
+{
+    std::string bytes;
+    for (const auto& s : scores) {
+        ScoreRecord r;
+        r.setFileName(s.name);
+        r.setQuestionCount(static_cast<std::int16_t>(s.questions));
+        r.setCorrectCount(static_cast<std::int16_t>(s.correct));
+        bytes.append(reinterpret_cast<const char*>(r.data()), ScoreRecord::Size);
+    }
+    return bytes;
+}
+
+QString field(const std::string& text) { return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50))); }
+
+} // namespace
+
+using Rows = QList<QStringList>; // {name, questions, correct, percent} per filled row
+
+class ScoreTableViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+
+    std::string table() const { return m_dir->file("seisekihyo.txt"); }
+
+    // Filled rows in record order, then exactly two empty rows.
+    static void verifyGrid(const FlexGrid& grid, const Rows& rows)
+    {
+        QCOMPARE(grid.Cols(), 5);
+        QCOMPARE(grid.Rows(), 1 + rows.size() + 2);
+        for (int r = 1; r <= rows.size(); ++r) {
+            QCOMPARE(grid.TextMatrix(r, 0), QString::number(r));
+            QCOMPARE(grid.TextMatrix(r, 1), field(rows[r - 1][0].toStdString()));
+            for (int c = 2; c <= 4; ++c)
+                QCOMPARE(grid.TextMatrix(r, c), rows[r - 1][c - 1]);
+        }
+        for (int r = rows.size() + 1; r < grid.Rows(); ++r)
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(grid.TextMatrix(r, c), QString());
+    }
+
+private slots:
+    void initTestCase() { Module1::initApplication(); }
+
+    void init()
+    {
+        m_dir = std::make_unique<TempDir>();
+        setProgramDirectory(m_dir->path());
+        MsgBoxTesting::start();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(MsgBoxTesting::takeShown().size(), 0);
+        MsgBoxTesting::stop();
+        m_dir.reset();
+    }
+
+    void windowAsDesigned()
+    {
+        seiseki window;
+        QCOMPARE(window.objectName(), QStringLiteral("seiseki"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("成績一覧表"));
+        QCOMPARE(window.size(), twipsSize(8175, 3690));
+        FlexGrid* grid = window.findChild<FlexGrid*>("MSFlexGrid1");
+        QCOMPARE(grid, window.MSFlexGrid1);
+        QCOMPARE(grid->geometry(), twipsRect(120, 240, 7935, 3255));
+        const QStringList headers{"番号", "ファイル名", "問題数", "正解数", "正解率(%)"};
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(grid->TextMatrix(0, c), headers[c]);
+            QCOMPARE(grid->FixedAlignment(c), int(FlexGrid::flexAlignCenterCenter));
+        }
+        QCOMPARE(grid->ColAlignment(0), int(FlexGrid::flexAlignCenterCenter));
+        const int widths[] = {500, 4855, 800, 800};
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(grid->ColWidth(c), widths[c]);
+        QCOMPARE(grid->AllowUserResizing(), int(FlexGrid::flexResizeBoth));
+        QCOMPARE(grid->font().pointSizeF(), 9.0);
+    }
+
+    void absentTableIsCreatedAndShownEmpty()
+    {
+        QVERIFY(!std::filesystem::exists(table()));
+        seiseki window;
+        verifyGrid(*window.MSFlexGrid1, {});
+        QVERIFY(std::filesystem::exists(table()));
+        QCOMPARE(std::filesystem::file_size(table()), 0u);
+    }
+
+    void showsEveryRecordInFileOrder()
+    {
+        writeBytes(table(), tableOf({{"Level 1 Part 01.cdq", 20, 3},
+                                     {"Level 2 Part 13.cdq", 3, 2},
+                                     {"zero correct.cdq", 20, 0},
+                                     {"zero questions.cdq", 0, 5},
+                                     {"negative questions.cdq", -3, 2},
+                                     {"negative correct.cdq", 3, -2},
+                                     {"Level 1 Part 01.cdq", 4, 1},
+                                     {"単語帳.cdq", 7, 1},
+                                     {"all.cdq", 10, 10},
+                                     {"seven.cdq", 100, 7},
+                                     {"most.cdq", 32767, 32767},
+                                     {"least.cdq", -32768, -32768}}));
+        seiseki window;
+        verifyGrid(*window.MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"},
+                                         {"Level 2 Part 13.cdq", "3", "2", "66.6666666666667"},
+                                         {"zero correct.cdq", "20", "0", ""},
+                                         {"zero questions.cdq", "0", "5", ""},
+                                         {"negative questions.cdq", "-3", "2", ""},
+                                         {"negative correct.cdq", "3", "-2", ""},
+                                         {"Level 1 Part 01.cdq", "4", "1", "25"},
+                                         {"単語帳.cdq", "7", "1", "14.2857142857143"},
+                                         {"all.cdq", "10", "10", "100"},
+                                         {"seven.cdq", "100", "7", "7"},
+                                         {"most.cdq", "32767", "32767", "100"},
+                                         {"least.cdq", "-32768", "-32768", ""}});
+        // The name keeps its trailing spaces.
+        QCOMPARE(window.MSFlexGrid1->TextMatrix(1, 1),
+                 QStringLiteral("Level 1 Part 01.cdq") + QString(31, QLatin1Char(' ')));
+    }
+
+    void trailingPieceEndsTheTable()
+    {
+        writeBytes(table(), tableOf({{"a.cdq", 1, 1}, {"b.cdq", 2, 1}, {"c.cdq", 3, 1}}) + std::string(20, 'x'));
+        seiseki window;
+        verifyGrid(*window.MSFlexGrid1, {{"a.cdq", "1", "1", "100"},
+                                         {"b.cdq", "2", "1", "50"},
+                                         {"c.cdq", "3", "1", "33.3333333333333"}});
+        QCOMPARE(std::filesystem::file_size(table()), 3u * 54 + 20);
+    }
+
+    void largestTableIsShownWhole()
+    {
+        std::vector<Score> scores(MaxScores, Score{"s.cdq", 3, 1});
+        scores.back() = {"last.cdq", 4, 3};
+        writeBytes(table(), tableOf(scores));
+        seiseki window;
+        const FlexGrid& grid = *window.MSFlexGrid1;
+        QCOMPARE(grid.Rows(), 1 + MaxScores + 2);
+        QCOMPARE(grid.TextMatrix(MaxScores, 0), QStringLiteral("32767"));
+        QCOMPARE(grid.TextMatrix(MaxScores, 1), field("last.cdq"));
+        QCOMPARE(grid.TextMatrix(MaxScores, 4), QStringLiteral("75"));
+        QCOMPARE(grid.TextMatrix(MaxScores + 1, 0), QString());
+    }
+
+    void recordsPastTheLimitAreReported()
+    {
+        // Only a change made outside the program can grow the table this far.
+        std::vector<Score> scores(MaxScores + 2, Score{"s.cdq", 3, 1});
+        scores[MaxScores - 1] = {"last shown.cdq", 2, 1};
+        writeBytes(table(), tableOf(scores));
+        seiseki window;
+        const FlexGrid& grid = *window.MSFlexGrid1;
+        QCOMPARE(grid.Rows(), 1 + MaxScores + 2);
+        QCOMPARE(grid.TextMatrix(MaxScores, 0), QStringLiteral("32767"));
+        QCOMPARE(grid.TextMatrix(MaxScores, 1), field("last shown.cdq"));
+        QCOMPARE(grid.TextMatrix(MaxScores + 1, 1), QString());
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].code, 48);
+        QVERIFY2(shown[0].prompt.contains(QStringLiteral("32767")), qPrintable(shown[0].prompt));
+    }
+
+    void unreadableTableIsReported()
+    {
+        // A folder stands where the table should be.
+        std::filesystem::create_directory(table());
+        seiseki window;
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].code, 48);
+        QVERIFY2(shown[0].prompt.contains(QString::fromStdString(table())), qPrintable(shown[0].prompt));
+        const FlexGrid& grid = *window.MSFlexGrid1;
+        QCOMPARE(grid.TextMatrix(0, 4), QStringLiteral("正解率(%)"));
+        for (int r = 1; r < grid.Rows(); ++r)
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(grid.TextMatrix(r, c), QString());
+        QVERIFY(std::filesystem::is_directory(table()));
+    }
+
+    void mainMenuShowsTheTableModally()
+    {
+        writeBytes(table(), tableOf({{"Level 1 Part 01.cdq", 20, 3}}));
+        frmMain main;
+        main.show();
+        bool seen = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            auto* window = qobject_cast<seiseki*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            watcher.stop();
+            seen = true;
+            [&] {
+                QVERIFY(window->isModal());
+                QCOMPARE(window->parentWidget(), &main);
+                QVERIFY(window->isVisible());
+                verifyGrid(*window->MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"}});
+            }();
+            window->close();
+        });
+        watcher.start();
+        main.mnuSeiseki->trigger();
+        QVERIFY(seen);
+        QVERIFY(!main.findChild<seiseki*>());
+    }
+};
+
+QTEST_MAIN(ScoreTableViewTest)
+#include "ScoreTableViewTest.moc"
