@@ -2,12 +2,11 @@
 
 #include "app/Module1.h"
 #include "drill/DrillState.h"
+#include "platform/CentreOnScreen.h"
 #include "platform/Twips.h"
 #include "reports/hyouji.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -35,8 +34,7 @@ Form5::Form5(QWidget* parent) : QDialog(parent)
     connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void Form5::Command1_Click() { showList("1"); }

@@ -1,15 +1,15 @@
 #include "reports/hyouji.h"
 
 #include "app/Module1.h"
+#include "data/FailureMessage.h"
 #include "data/SetFile.h"
 #include "drill/DrillState.h"
+#include "platform/CentreOnScreen.h"
 #include "platform/FlexGrid.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -28,10 +28,9 @@ Listed listed(const std::string& filter, const QuestionRecord& record)
     return Listed::No;
 }
 
-QString because(const FileFailure& f)
+void report(const FileFailure& failure, const QString& more = QString())
 {
-    const std::string reason = f.reason();
-    return reason.empty() ? QString() : QStringLiteral("（%1）").arg(QString::fromStdString(reason));
+    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::SetFile)) + more, 48);
 }
 
 } // namespace
@@ -52,8 +51,7 @@ hyouji::hyouji(QWidget* parent) : QDialog(parent)
 
     Form_Load();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void hyouji::Form_Load()
@@ -73,7 +71,7 @@ void hyouji::Form_Load()
 
     const DrillState& state = Module1::drillState();
     if (!state.hasSetName()) {
-        MsgBox(QStringLiteral("問題ファイルが選ばれていないため、一覧表を表示できません。"), 48);
+        report(FileFailure::of(FileFailure::Kind::NoSetName, std::string()));
         return;
     }
     const std::string path = state.currentSetPath();
@@ -81,8 +79,7 @@ void hyouji::Form_Load()
     // A vanished set is created empty, as every opening of a set does; a set
     // the user may only read is still listed.
     if (!file.open(path) && !file.open(path, RecordFile::Mode::ReadOnly)) {
-        const auto f = file.failure(FileFailure::Kind::Open);
-        MsgBox(QStringLiteral("問題ファイルを開けません: %1%2。").arg(QString::fromStdString(path), because(f)), 48);
+        report(file.failure(FileFailure::Kind::Open));
         return;
     }
 
@@ -102,10 +99,7 @@ void hyouji::Form_Load()
         if (result == RecordFile::ReadResult::Failed) {
             const auto f = file.failure(FileFailure::Kind::Read);
             file.close();
-            MsgBox(QStringLiteral("問題ファイルのレコード %1 を読み込めません: %2%3。読み込めたところまでを表示します。")
-                       .arg(a)
-                       .arg(QString::fromStdString(path), because(f)),
-                   48);
+            report(f, r > 0 ? QStringLiteral("\n\n読み込めたところまでを表示しています。") : QString());
             return;
         }
         endMarked = record.isEndMarked();

@@ -1,21 +1,20 @@
 #include "reports/seiseki.h"
 
+#include "data/FailureMessage.h"
 #include "data/ScoreTable.h"
+#include "platform/CentreOnScreen.h"
 #include "platform/FlexGrid.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "reports/CorrectPercent.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
-QString because(const FileFailure& f)
+void report(const FileFailure& failure, const QString& more = QString())
 {
-    const std::string reason = f.reason();
-    return reason.empty() ? QString() : QStringLiteral("（%1）").arg(QString::fromStdString(reason));
+    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::ScoreTable)) + more, 48);
 }
 
 } // namespace
@@ -36,8 +35,7 @@ seiseki::seiseki(QWidget* parent) : QDialog(parent)
 
     Form_Load();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void seiseki::Form_Load()
@@ -61,9 +59,7 @@ void seiseki::Form_Load()
     const std::string path = scoreTablePath();
     const ScoreTable table = readScoreTable(path);
     if (table.failure.kind == FileFailure::Kind::Open) {
-        MsgBox(QStringLiteral("成績一覧表のファイルを開けません: %1%2。")
-                   .arg(QString::fromStdString(path), because(table.failure)),
-               48);
+        report(table.failure);
         return;
     }
 
@@ -81,13 +77,11 @@ void seiseki::Form_Load()
     grid.AddItem(QString());
 
     if (table.failure) {
-        MsgBox(QStringLiteral("成績一覧表のファイルのレコード %1 を読み込めません: %2%3。読み込めたところまでを表示します。")
-                   .arg(r + 1)
-                   .arg(QString::fromStdString(path), because(table.failure)),
-               48);
+        report(table.failure, r > 0 ? QStringLiteral("\n\n読み込めたところまでを表示しています。") : QString());
     } else if (table.truncated) {
-        MsgBox(QStringLiteral("成績一覧表のファイルには %1 件を超える成績があります。最初の %1 件だけを表示します。")
-                   .arg(MaxScores),
+        MsgBox(QStringLiteral("成績表ファイルには %1 件を超える成績があります。最初の %1 件だけを表示しています。\n\n%2")
+                   .arg(MaxScores)
+                   .arg(QString::fromStdString(path)),
                48);
     }
 }

@@ -248,6 +248,17 @@ private slots:
                 QCOMPARE(grid.TextMatrix(r, c), QString());
     }
 
+    void noSetChosenIsReported()
+    {
+        Module1::drillState().setSetFileName("");
+        hyouji list;
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].prompt.contains(QStringLiteral("選択されていません")), qPrintable(shown[0].prompt));
+        QCOMPARE(list.MSFlexGrid1->Rows(), 2);
+        QVERIFY(std::filesystem::is_empty(m_dir->path()));
+    }
+
     void longestSetIsListedWhole()
     {
         // The most a set can hold, without an end mark, and one record more.
