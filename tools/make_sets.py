@@ -35,7 +35,8 @@ QUESTION_BYTES = 50
 ANSWER_BYTES = 50
 NOTE_BYTES = 100
 SOURCE_BYTES = 50
-SOURCE = "FreeDict+WikDict English-Japanese (CC BY-SA 3.0)"
+# The dictionary's name, short enough to show whole in the drill window.
+SOURCE = "FreeDict 英和辞典"
 
 MAX_MEANINGS = 4
 # Meanings scoring below this share of the first one's are left to the note.
