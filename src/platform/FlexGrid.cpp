@@ -60,6 +60,11 @@ protected:
 // The text matrix, row 0 and column 0 included. The view sees the body
 // (rows and columns from 1) as cells, row 0 as horizontal and column 0 as
 // vertical header data.
+//
+// Appended rows reach the views in one batch, when the event loop next runs
+// or the grid is shown: a header view does work in proportion to all rows
+// for every insertion it is told of, so a row-by-row load would cost the
+// square of the row count.
 class FlexGridModel : public QAbstractTableModel
 {
 public:
@@ -68,7 +73,17 @@ public:
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows - 1; }
+    // Tells the views of the rows appended since they last heard.
+    void flush()
+    {
+        if (m_shownRows == m_rows)
+            return;
+        beginInsertRows({}, m_shownRows - 1, m_rows - 2);
+        m_shownRows = m_rows;
+        endInsertRows();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_shownRows - 1; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols - 1; }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -81,7 +96,7 @@ public:
         case Qt::AccessibleTextRole:
             return cell(row, col);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(toQt(colAlignment(col), cell(row, col)));
+            return int(toQt(colAlignment(col), cell(row, col)));
         default:
             return {};
         }
@@ -99,7 +114,7 @@ public:
             // Always a text, even an empty one: no text would show the section number.
             return cell(row, col);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(toQt(fixedAlignment(col), cell(row, col)));
+            return int(toQt(fixedAlignment(col), cell(row, col)));
         default:
             return {};
         }
@@ -122,6 +137,8 @@ public:
         if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
             return;
         m_cells[static_cast<std::size_t>(row) * m_cols + col] = text;
+        if (row >= m_shownRows)
+            return; // the views read it when the row reaches them
         if (row == 0 && col == 0)
             cornerChanged();
         else if (row == 0)
@@ -134,26 +151,27 @@ public:
 
     void appendRow(const QStringList& texts)
     {
-        beginInsertRows({}, m_rows - 1, m_rows - 1);
+        if (m_shownRows == m_rows)
+            QMetaObject::invokeMethod(this, &FlexGridModel::flush, Qt::QueuedConnection);
         m_cells.resize(m_cells.size() + m_cols);
         const auto first = static_cast<std::size_t>(m_rows) * m_cols;
         for (int c = 0; c < m_cols && c < texts.size(); ++c)
             m_cells[first + c] = texts[c];
         ++m_rows;
-        endInsertRows();
     }
 
     void setRows(int rows)
     {
+        flush();
         rows = std::max(rows, 2);
         if (rows > m_rows) {
             beginInsertRows({}, m_rows - 1, rows - 2);
-            m_rows = rows;
+            m_rows = m_shownRows = rows;
             m_cells.resize(static_cast<std::size_t>(m_rows) * m_cols);
             endInsertRows();
         } else if (rows < m_rows) {
             beginRemoveRows({}, rows - 1, m_rows - 2);
-            m_rows = rows;
+            m_rows = m_shownRows = rows;
             m_cells.resize(static_cast<std::size_t>(m_rows) * m_cols);
             endRemoveRows();
         }
@@ -161,6 +179,7 @@ public:
 
     void setCols(int cols)
     {
+        flush();
         cols = std::max(cols, 2);
         if (cols == m_cols)
             return;
@@ -213,16 +232,17 @@ private:
     {
         if (col == 0) {
             cornerChanged();
-            if (m_rows > 1)
-                emit headerDataChanged(Qt::Vertical, 0, m_rows - 2);
+            if (m_shownRows > 1)
+                emit headerDataChanged(Qt::Vertical, 0, m_shownRows - 2);
         } else {
             emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
-            if (m_rows > 1)
-                emit dataChanged(index(0, col - 1), index(m_rows - 2, col - 1), {Qt::TextAlignmentRole});
+            if (m_shownRows > 1)
+                emit dataChanged(index(0, col - 1), index(m_shownRows - 2, col - 1), {Qt::TextAlignmentRole});
         }
     }
 
     int m_rows = 2;
+    int m_shownRows = 2; // rows the views have been told of
     int m_cols = 2;
     std::vector<QString> m_cells;
     std::vector<int> m_colAlignment = std::vector<int>(2, FlexGrid::flexAlignGeneral);
@@ -355,6 +375,13 @@ void FlexGrid::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyRowHeight();
+}
+
+void FlexGrid::showEvent(QShowEvent* event)
+{
+    // The first paint shows every row appended so far.
+    m_model->flush();
+    QTableView::showEvent(event);
 }
 
 bool FlexGrid::nearFixedColumnEdge(QWidget* w, const QPoint& pos) const

@@ -87,7 +87,13 @@ private slots:
         // Row 1 was there before the first AddItem.
         QCOMPARE(grid.TextMatrix(32769, 0), QStringLiteral("32768"));
         QCOMPARE(grid.model()->headerData(32768, Qt::Vertical).toString(), QStringLiteral("32768"));
+        // The views hear of the new rows by the time the grid is on screen.
+        grid.show();
         QCOMPARE(grid.verticalHeader()->count(), 32769);
+        QCOMPARE(grid.model()->rowCount(), 32769);
+        grid.AddItem(QStringLiteral("one more"));
+        QTRY_COMPARE(grid.model()->rowCount(), 32770);
+        QCOMPARE(grid.model()->headerData(32769, Qt::Vertical).toString(), QStringLiteral("one more"));
     }
 
     void columnWidthsInTwips()

@@ -1,0 +1,176 @@
+// The two report windows at their largest, from the click to the window
+// painted on screen, each next to a reference that only reads the same
+// records from the file.
+//
+// Run with QT_QPA_PLATFORM=offscreen (the default here when unset).
+#include "app/Module1.h"
+#include "app/frmMain.h"
+#include "data/ScoreTable.h"
+#include "data/SetFile.h"
+#include "drill/DrillState.h"
+#include "platform/ProgramDirectory.h"
+#include "reports/Form5.h"
+#include "reports/hyouji.h"
+#include "reports/seiseki.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Records = 32767;
+
+struct Fixture
+{
+    std::string dir;
+    std::string setPath;
+    std::string tablePath;
+
+    Fixture()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cardeno-reports-bench-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        setPath = dir + "/big.cdq";
+        tablePath = dir + "/seisekihyo.txt";
+        {
+            std::ofstream out(setPath, std::ios::binary | std::ios::trunc);
+            for (int k = 1; k <= Records; ++k) {
+                QuestionRecord r;
+                r.setNo(static_cast<std::int16_t>(k));
+                r.setQuestion("question " + std::to_string(k));
+                r.setAnswer("答え " + std::to_string(k));
+                r.setCorrect(k % 3 == 0 ? "1" : "0");
+                r.setEndMark(k == Records ? "end" : "   ");
+                out.write(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
+            }
+        }
+        {
+            std::ofstream out(tablePath, std::ios::binary | std::ios::trunc);
+            for (int k = 1; k <= Records; ++k) {
+                ScoreRecord r;
+                r.setFileName("Level " + std::to_string(k) + ".cdq");
+                r.setQuestionCount(static_cast<std::int16_t>(k % 500 + 1));
+                r.setCorrectCount(static_cast<std::int16_t>(k % 7));
+                out.write(reinterpret_cast<const char*>(r.data()), ScoreRecord::Size);
+            }
+        }
+        setProgramDirectory(dir);
+        DrillState& state = Module1::drillState();
+        state.SetDirectory = dir;
+        state.setSetFileName("big.cdq");
+    }
+    ~Fixture()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Seconds from click() to the modal window of type W painted whole.
+template <class W>
+double secondsToWindow(const std::function<void()>& click)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point ready;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        watcher.stop();
+        // Renders every child as the screen would get it.
+        benchmark::DoNotOptimize(w->grab());
+        ready = Clock::now();
+        w->close();
+    });
+    watcher.start();
+    const auto start = Clock::now();
+    click();
+    return std::chrono::duration<double>(ready - start).count();
+}
+
+// "すべて表示" in the chooser: the list of all 32,767 questions.
+void BM_ListWindowFromClick(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state) {
+        Form5 form;
+        state.SetIterationTime(secondsToWindow<hyouji>([&form] { form.Command3->click(); }));
+    }
+}
+BENCHMARK(BM_ListWindowFromClick)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Reference: the same records read from the set file, nothing shown.
+void BM_ListReadReference(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        SetFile file;
+        file.open(f.setPath);
+        int n = 0;
+        file.scan([&](std::int32_t, const QuestionRecord& r) {
+            benchmark::DoNotOptimize(r.data());
+            ++n;
+            return true;
+        });
+        file.close();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ListReadReference)->Unit(benchmark::kMillisecond);
+
+// "成績一覧表" in the main menu: 32,767 scores.
+void BM_ScoreWindowFromClick(benchmark::State& state)
+{
+    fixture();
+    frmMain main;
+    for (auto _ : state)
+        state.SetIterationTime(secondsToWindow<seiseki>([&main] { main.mnuSeiseki->trigger(); }));
+}
+BENCHMARK(BM_ScoreWindowFromClick)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Reference: the same records read from the score table, nothing shown.
+void BM_ScoreReadReference(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        const ScoreTable table = readScoreTable(f.tablePath);
+        benchmark::DoNotOptimize(table.records.data());
+    }
+}
+BENCHMARK(BM_ScoreReadReference)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Module1::initApplication();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Module1::drillState().ListFilter = "3";
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
