@@ -89,7 +89,13 @@ int MsgBox(const QString& prompt, int code, const QString& title)
         return t.answers.isEmpty() ? buttons[defaultButton].answer : t.answers.takeFirst();
     }
 
-    QMessageBox box(iconFor(code), caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    // Owned by the active window, unless that one is already closing.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    QMessageBox box(iconFor(code), caption, prompt, QMessageBox::NoButton, owner);
+    // Prompts carry file names: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> pushButtons;
     for (const auto& spec : buttons)
         pushButtons.append(box.addButton(QString::fromUtf8(spec.text), spec.role));

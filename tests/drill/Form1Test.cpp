@@ -1,0 +1,741 @@
+#include "app/Module1.h"
+#include "data/Cp932Text.h"
+#include "data/ScoreRecord.h"
+#include "data/ScoreTable.h"
+#include "drill/DrillState.h"
+#include "drill/Form1.h"
+#include "platform/MsgBox.h"
+#include "platform/ProgramDirectory.h"
+#include "platform/Random.h"
+#include "platform/RecordFile.h"
+#include "platform/SvgImage.h"
+#include "platform/Twips.h"
+#include "SetBuilder.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+const QColor LightGrey(0xC0, 0xC0, 0xC0);
+const QColor Green(0x00, 0xFF, 0x00);
+const QColor Red(0xFF, 0x00, 0x00);
+
+QColor background(const QWidget* w) { return w->palette().color(QPalette::Base); }
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QString trimmed(const QPlainTextEdit* t) { return t->toPlainText().trimmed(); }
+
+} // namespace
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+
+    DrillState& state() { return Module1::drillState(); }
+    std::string setPath() const { return m_dir->file("set.cdq"); }
+    std::string tablePath() const { return m_dir->file("seisekihyo.txt"); }
+
+    // Questions "q1", "q2", … with the given marks ('1' marked), the last end-marked.
+    void makeSet(const std::string& marks)
+    {
+        std::vector<Q> qs;
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            qs.push_back({"q" + std::to_string(i + 1), marks[i] == '1', i + 1 == marks.size()});
+        writeSet(setPath(), qs);
+    }
+    void choose(const char* order)
+    {
+        state().SetDirectory = m_dir->path();
+        state().setSetFileName("set.cdq");
+        state().DisplayOrder = order;
+    }
+    std::unique_ptr<Form1> openForm()
+    {
+        auto form = std::make_unique<Form1>();
+        if (form->loaded()) {
+            form->show();
+            if (!QTest::qWaitForWindowExposed(form.get()))
+                return nullptr;
+        }
+        return form;
+    }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+    // Enabled or visible (Y) or not (N), in the order Command1, Command5,
+    // Command3, Image1, Image2, Image3.
+    static QString states(const Form1& f)
+    {
+        QString s;
+        for (const QWidget* w : {static_cast<const QWidget*>(f.Command1), static_cast<const QWidget*>(f.Command5),
+                                 static_cast<const QWidget*>(f.Command3)})
+            s += w->isEnabled() ? 'Y' : 'N';
+        for (const QWidget* w : {f.Image1, f.Image2, f.Image3})
+            s += w->isVisibleTo(&f) ? 'Y' : 'N';
+        return s;
+    }
+    static QStringList prompts(const QList<MsgBoxTesting::Shown>& shown)
+    {
+        QStringList list;
+        for (const auto& s : shown)
+            list << QStringLiteral("%1 (%2)").arg(s.prompt).arg(s.code);
+        return list;
+    }
+
+private slots:
+    void initTestCase() { Module1::initApplication(); }
+
+    void init()
+    {
+        m_dir = std::make_unique<TempDir>();
+        setProgramDirectory(m_dir->path());
+        state() = DrillState();
+        Random::useFixedSeed(11);
+        MsgBoxTesting::start();
+    }
+
+    void cleanup()
+    {
+        MsgBoxTesting::stop();
+        RecordFile::failWritesForTesting(0);
+        Random::useFixedSeed(std::nullopt);
+        m_dir.reset();
+    }
+
+    void controlsStandWhereDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tip");
+        auto row = [](const char* name, int l, int t, int w, int h, const char* caption = "", const char* tip = "") {
+            QTest::addRow("%s", name) << QString(name) << twipsRect(l, t, w, h) << QString(caption) << QString(tip);
+        };
+        row("Label7", 120, 240, 975, 375, "ファイル名：");
+        row("Label8", 1080, 240, 2415, 255);
+        row("Label2", 3840, 240, 615, 255, "Source：");
+        row("Text4", 4800, 240, 2415, 255);
+        row("Image1", 2760, 600, 585, 615, "", "ピンポ～ン");
+        row("Image3", 2760, 600, 615, 615, "", "ブブ～");
+        row("Command1", 5640, 720, 1335, 615, "知っている", "意味を知っていれば、こちらをクリック");
+        row("Label1", 240, 960, 975, 255, "問題：");
+        row("Text1", 480, 1320, 4455, 615);
+        row("Command5", 5640, 1800, 1335, 615, "知らない", "意味を知らなければ、こちらをクリック");
+        row("Label3", 240, 2160, 855, 255, "解答：");
+        row("Text2", 480, 2520, 4455, 975);
+        row("Image2", 6120, 2760, 480, 480, "", "今『知っている』にした問題を『知らない』にします");
+        row("Label6", 5400, 3480, 735, 255, "正解数：");
+        row("Text5", 6240, 3480, 615, 180);
+        row("Label5", 240, 3720, 1575, 255, "その他（例文など）：");
+        row("Label4", 5400, 4080, 735, 255, "問題数：");
+        row("Text6", 6240, 4080, 615, 180);
+        row("Text3", 480, 4080, 4455, 855);
+        row("Command6", 120, 5400, 1095, 495, "一覧表示", "正解・不正解の一覧表を表示します");
+        row("Command3", 3360, 5400, 1095, 495, "進む");
+        row("Command2", 4680, 5400, 1095, 495, "リフレッシュ", "すべての問題を不正解にします");
+        row("Command4", 6000, 5400, 975, 495, "閉じる");
+    }
+
+    void controlsStandWhereDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        QFETCH(QString, tip);
+        makeSet("0");
+        choose("1");
+        Form1 form;
+        auto* w = form.findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), place);
+        QCOMPARE(w->toolTip(), tip);
+        if (auto* label = qobject_cast<QLabel*>(w); label && name != "Label8")
+            QCOMPARE(label->text(), caption);
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            QCOMPARE(button->text(), caption);
+            QVERIFY(!button->isDefault());
+        }
+        // Resizing the window leaves every control where it was.
+        form.resize(form.size() * 2);
+        QCOMPARE(w->geometry(), place);
+    }
+
+    void windowAsDesigned()
+    {
+        makeSet("00");
+        choose("1");
+        Form1 form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Cardeno　　順表示"));
+        QCOMPARE(form.size(), twipsSize(7200, 6060));
+        QVERIFY(form.minimumSize() != form.maximumSize());
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(!form.windowIcon().isNull());
+
+        QCOMPARE(form.Line1->geometry().topLeft(), QPoint(twips(5400), twips(3840)));
+        QCOMPARE(form.Line1->geometry().right(), twips(6960));
+        QCOMPARE(form.Line1->frameShape(), QFrame::HLine);
+
+        QVERIFY(!form.Label2->isVisibleTo(&form));
+        QVERIFY(!form.Image2->isEnabled());
+        QVERIFY(form.Image1->stretch());
+        QVERIFY(form.Image3->stretch());
+        QVERIFY(!form.Image2->stretch());
+        QCOMPARE(form.Image2->naturalSize(), QSize(32, 32));
+
+        for (QPlainTextEdit* t : {form.Text1, form.Text2, form.Text3}) {
+            QVERIFY(t->isReadOnly());
+            QCOMPARE(t->frameShape(), QFrame::StyledPanel);
+            QCOMPARE(background(t), LightGrey);
+        }
+        for (QLineEdit* t : {form.Text4, form.Text5, form.Text6}) {
+            QVERIFY(!t->isReadOnly());
+            QVERIFY(!t->hasFrame());
+            QCOMPARE(background(t), LightGrey);
+        }
+        QCOMPARE(form.Text5->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(form.Text6->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+        // Focus order, from "知っている" round to "一覧表示".
+        const QList<QWidget*> expected{form.Command1, form.Command3, form.Text1,    form.Text2,
+                                       form.Text3,    form.Text4,    form.Command4, form.Text5,
+                                       form.Text6,    form.Command2, form.Command5, form.Command6};
+        QList<QWidget*> chain;
+        QWidget* w = form.Command1;
+        do {
+            if (expected.contains(w) && !chain.contains(w))
+                chain << w;
+            w = w->nextInFocusChain();
+        } while (w != form.Command1);
+        QCOMPARE(chain, expected);
+    }
+
+    void accessibilityCarriesCaptionsAndTooltips()
+    {
+        makeSet("0");
+        choose("1");
+        Form1 form;
+        auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        QCOMPARE(name(form.Command1), QStringLiteral("知っている"));
+        QCOMPARE(name(form.Label6), QStringLiteral("正解数："));
+        QCOMPARE(name(form.Text1), QStringLiteral("問題"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Text1)->text(QAccessible::Value).trimmed(),
+                 QStringLiteral("q1"));
+        for (SvgImage* picture : {form.Image1, form.Image2, form.Image3}) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picture);
+            QCOMPARE(iface->role(), QAccessible::Graphic);
+            QCOMPARE(iface->text(QAccessible::Name), picture->toolTip());
+        }
+    }
+
+    void picturesAreDrawnFromTheVectorAtEveryScale()
+    {
+        // The face fills its control; the arrow keeps 32 x 32 at the top left.
+        makeSet("0");
+        choose("1");
+        Form1 form;
+        form.Image1->resize(200, 200);
+        QImage big(200, 200, QImage::Format_ARGB32);
+        big.fill(Qt::transparent);
+        form.Image1->render(&big, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(big.pixelColor(100, 40), QColor(Qt::yellow)); // forehead, far beyond 32 pixels
+        QCOMPARE(big.pixelColor(1, 1).alpha(), 0);              // corner outside the circle
+
+        // Drawn from the vector: the outline stays a band of solid black, not a blur.
+        int black = 0;
+        for (int x = 0; x < 30; ++x)
+            if (big.pixelColor(x, 100) == QColor(Qt::black))
+                ++black;
+        QVERIFY2(black >= 5, qPrintable(QString::number(black)));
+
+        form.Image2->resize(64, 64);
+        QImage arrow(64, 64, QImage::Format_ARGB32);
+        arrow.fill(Qt::transparent);
+        form.Image2->render(&arrow, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(arrow.pixelColor(20, 14), QColor(Qt::white)); // inside the shaft
+        QCOMPARE(arrow.pixelColor(48, 48).alpha(), 0);          // not stretched
+    }
+
+    void loadShowsTheFirstQuestionToAsk_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("caption");
+        QTest::addRow("in order") << "1" << QStringLiteral("Cardeno　　順表示");
+        QTest::addRow("shuffled") << "2" << QStringLiteral("Cardeno　ランダム表示");
+    }
+
+    void loadShowsTheFirstQuestionToAsk()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, caption);
+        makeSet("10100");
+        choose(order.toLatin1().constData());
+        auto form = openForm();
+        QVERIFY(form && form->loaded());
+        QCOMPARE(form->windowTitle(), caption);
+        const QString question = trimmed(form->Text1);
+        QVERIFY(question == "q2" || question == "q4" || question == "q5");
+        if (order == "1")
+            QCOMPARE(question, QStringLiteral("q2"));
+        // Shown as stored, trailing spaces and all.
+        QCOMPARE(form->Text1->toPlainText().size(), 50);
+        QCOMPARE(form->Text4->text().trimmed(), "source " + question);
+        QCOMPARE(form->Text5->text(), QStringLiteral("2"));
+        QCOMPARE(form->Text6->text(), QStringLiteral("5"));
+        QCOMPARE(form->Label8->text(), QStringLiteral("set.cdq").leftJustified(50));
+        QCOMPARE(states(*form), QStringLiteral("YYNNNN"));
+        QVERIFY(form->Text2->toPlainText().isEmpty());
+        QCOMPARE(background(form->Text2), LightGrey);
+        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+        QVERIFY(form->Command1->hasFocus());
+    }
+
+    void loadOfAnAllCorrectSetSaysSoFirst()
+    {
+        makeSet("111");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form && form->loaded());
+        QCOMPARE(prompts(MsgBoxTesting::takeShown()), QStringList{"全問正解です。 (48)"});
+        QCOMPARE(trimmed(form->Text1), QStringLiteral("q3"));
+        QCOMPARE(states(*form), QStringLiteral("NNNNNN"));
+        QCOMPARE(form->Text5->text(), QStringLiteral("3"));
+    }
+
+    void knowingMarksTheFileAndShowsTheAnswerOnGreen()
+    {
+        makeSet("000");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command1);
+        QCOMPARE(marksOf(setPath()), std::string("100"));
+        QCOMPARE(readBytes(setPath())[QuestionRecord::CorrectOffset], '1');
+        QCOMPARE(states(*form), QStringLiteral("NNYYYN"));
+        QVERIFY(form->Image2->isEnabled());
+        QCOMPARE(trimmed(form->Text2), QStringLiteral("answer q1"));
+        QCOMPARE(trimmed(form->Text3), QStringLiteral("note q1"));
+        QCOMPARE(background(form->Text2), Green);
+        QCOMPARE(background(form->Text3), Green);
+        QCOMPARE(form->Text5->text(), QStringLiteral("1"));
+        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+
+        click(form->Command3);
+        QCOMPARE(trimmed(form->Text1), QStringLiteral("q2"));
+        QCOMPARE(states(*form), QStringLiteral("YYNNNN"));
+        QVERIFY(!form->Image2->isEnabled());
+        QVERIFY(form->Text2->toPlainText().isEmpty());
+        QVERIFY(form->Text3->toPlainText().isEmpty());
+        QCOMPARE(background(form->Text2), buttonFace());
+        QCOMPARE(background(form->Text3), buttonFace());
+        // The source stays that of the question shown at load.
+        QCOMPARE(form->Text4->text().trimmed(), QStringLiteral("source q1"));
+    }
+
+    void notKnowingShowsTheAnswerOnRedAndWritesNothing()
+    {
+        makeSet("000");
+        choose("1");
+        const std::string before = readBytes(setPath());
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command5);
+        QCOMPARE(readBytes(setPath()), before);
+        QCOMPARE(states(*form), QStringLiteral("NNYNNY"));
+        QCOMPARE(trimmed(form->Text2), QStringLiteral("answer q1"));
+        QCOMPARE(background(form->Text2), Red);
+        QCOMPARE(background(form->Text3), Red);
+        QCOMPARE(form->Text5->text(), QStringLiteral("0"));
+    }
+
+    void lastQuestionMessages_data()
+    {
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<bool>("know");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("after");
+        QTest::addRow("knowing the last unmarked one")
+            << "1101" << true << QStringList{"全問正解です。 (0)", "全問表示しました。 (48)"} << "NNNYYN";
+        QTest::addRow("not knowing the last one") << "1101" << false << QStringList{"全問表示しました。 (48)"}
+                                                  << "NNNNNY";
+        QTest::addRow("knowing the only question") << "0" << true
+                                                   << QStringList{"全問正解です。 (0)", "全問表示しました。 (48)"}
+                                                   << "NNNYYN";
+    }
+
+    void lastQuestionMessages()
+    {
+        QFETCH(QString, marks);
+        QFETCH(bool, know);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, after);
+        makeSet(marks.toStdString());
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(know ? form->Command1 : form->Command5);
+        QCOMPARE(prompts(MsgBoxTesting::takeShown()), messages);
+        QCOMPARE(states(*form), after);
+    }
+
+    void shownAllButNotAllCorrect()
+    {
+        // Two questions: not known, then known. Only "every question shown" comes up.
+        makeSet("00");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command5);
+        click(form->Command3);
+        click(form->Command1);
+        QCOMPARE(prompts(MsgBoxTesting::takeShown()), QStringList{"全問表示しました。 (48)"});
+        QCOMPARE(states(*form), QStringLiteral("NNNYYN"));
+    }
+
+    void undoArrowTakesTheMarkBackOnce()
+    {
+        makeSet("10");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        // Hidden: a click where it would be reaches nothing.
+        QTest::mouseClick(form.get(), Qt::LeftButton, {}, form->Image2->geometry().center());
+        QCOMPARE(marksOf(setPath()), std::string("10"));
+
+        click(form->Command1);
+        QCOMPARE(form->Text5->text(), QStringLiteral("2"));
+        MsgBoxTesting::takeShown();
+        click(form->Image2);
+        QCOMPARE(marksOf(setPath()), std::string("10"));
+        QCOMPARE(form->Text5->text(), QStringLiteral("1"));
+        QCOMPARE(states(*form), QStringLiteral("NNNYNN"));
+        QVERIFY(!form->Image2->isEnabled());
+        QCOMPARE(background(form->Text2), Green);
+        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+
+        // Gone: a second click at its place takes nothing more back.
+        QTest::mouseClick(form.get(), Qt::LeftButton, {}, form->Image2->geometry().center());
+        QCOMPARE(form->Text5->text(), QStringLiteral("1"));
+        QCOMPARE(state().CorrectCount, 1);
+    }
+
+    void refresh_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("answer");
+        QTest::addRow("No, in order") << "1" << int(vbNo);
+        QTest::addRow("Yes, in order") << "1" << int(vbYes);
+        QTest::addRow("Yes, shuffled") << "2" << int(vbYes);
+    }
+
+    void refresh()
+    {
+        QFETCH(QString, order);
+        QFETCH(int, answer);
+        makeSet("0100");
+        choose(order.toLatin1().constData());
+        auto form = openForm();
+        QVERIFY(form);
+        const QString title = form->windowTitle();
+        const QString source = form->Text4->text();
+        click(form->Command1); // an answer on green, with the smile and the arrow
+        const std::string marked = readBytes(setPath());
+        const QString shownQuestion = form->Text1->toPlainText();
+
+        MsgBoxTesting::start({answer});
+        click(form->Command2);
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].prompt, QStringLiteral("ほんとうにリフレッシュしますか？"));
+        QCOMPARE(shown[0].code, 276);
+        QCOMPARE(shown[0].title, QStringLiteral("Cardeno"));
+
+        if (answer != vbYes) {
+            QCOMPARE(readBytes(setPath()), marked);
+            QCOMPARE(states(*form), QStringLiteral("NNYYYN"));
+            QCOMPARE(background(form->Text2), Green);
+            QCOMPARE(form->Text1->toPlainText(), shownQuestion);
+            QCOMPARE(form->Text5->text(), QStringLiteral("2"));
+            return;
+        }
+        QCOMPARE(marksOf(setPath()), std::string("0000"));
+        QCOMPARE(states(*form), QStringLiteral("YYNNNN"));
+        QVERIFY(!form->Image2->isEnabled());
+        QVERIFY(form->Text2->toPlainText().isEmpty());
+        QVERIFY(form->Text3->toPlainText().isEmpty());
+        QCOMPARE(background(form->Text2), buttonFace());
+        QCOMPARE(form->Text5->text(), QStringLiteral("0"));
+        QCOMPARE(form->Text6->text(), QStringLiteral("4"));
+        QCOMPARE(form->Text4->text(), source);
+        QCOMPARE(form->windowTitle(), title);
+        const int first = order == "1" ? 1 : state().QuestionOrder[1];
+        QCOMPARE(trimmed(form->Text1), QStringLiteral("q%1").arg(first));
+    }
+
+    void closeButtonRecordsTheScoreAfterClosing()
+    {
+        makeSet("0100");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command1);
+        bool visibleWhenRecorded = true;
+        // The table does not exist until the window has gone.
+        QVERIFY(!std::filesystem::exists(tablePath()));
+        click(form->Command4);
+        visibleWhenRecorded = form->isVisible();
+        QVERIFY(!visibleWhenRecorded);
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        const std::string table = readBytes(tablePath());
+        QCOMPARE(table.size(), ScoreRecord::Size);
+        QCOMPARE(table.substr(0, 50), Cp932::fixedWidth("set.cdq", 50));
+        QCOMPARE(table.substr(50), std::string("\x04\x00\x02\x00", 4));
+        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+    }
+
+    void closeBoxAndEscRecordNothing()
+    {
+        makeSet("00");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command1);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(form->isVisible()); // no cancel button
+        form->close();
+        QVERIFY(!form->isVisible());
+        QVERIFY(!std::filesystem::exists(tablePath()));
+    }
+
+    // Faults: a clear message, and nothing in the file or on screen says more than the file holds.
+
+    void noSetChosenOpensNoDrill_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("never chosen") << "";
+        QTest::addRow("only spaces") << "   ";
+    }
+
+    void noSetChosenOpensNoDrill()
+    {
+        QFETCH(QString, name);
+        state().SetDirectory = m_dir->path();
+        state().SetFileName = name.toStdString();
+        state().DisplayOrder = "1";
+        Form1 form;
+        QVERIFY(!form.loaded());
+        QCOMPARE(form.exec(), int(QDialog::Rejected)); // returns at once
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].prompt.startsWith(QStringLiteral("問題ファイルが選択されていません。")));
+        QCOMPARE(shown[0].code, 48);
+        // Nothing was opened or created over the directory.
+        QVERIFY(std::filesystem::is_empty(m_dir->path()));
+    }
+
+    void aFolderInPlaceOfTheSetOpensNoDrill()
+    {
+        std::filesystem::create_directory(setPath());
+        choose("2");
+        Form1 form;
+        QVERIFY(!form.loaded());
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].prompt.startsWith(QStringLiteral("問題ファイルを開けません。")));
+        QVERIFY(shown[0].prompt.contains(QString::fromStdString(setPath())));
+        QVERIFY(shown[0].prompt.contains(QStringLiteral("同じ名前のフォルダーがあります。")));
+    }
+
+    void failedAnswersChangeNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("know");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("write fails on knowing") << "write" << true << "問題ファイルに書き込めません。";
+        QTest::addRow("file removed, knowing") << "removed" << true << "問題ファイルにこの問題のデータがありません。";
+        QTest::addRow("folder in its place, knowing") << "folder" << true << "問題ファイルを開けません。";
+        QTest::addRow("folder in its place, not knowing") << "folder" << false << "問題ファイルを開けません。";
+    }
+
+    void failedAnswersChangeNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, know);
+        QFETCH(QString, message);
+        makeSet("000");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        const std::string before = readBytes(setPath());
+        if (fault == "write") {
+            RecordFile::failWritesForTesting(EROFS);
+        } else {
+            std::filesystem::remove(setPath());
+            if (fault == "folder")
+                std::filesystem::create_directory(setPath());
+        }
+        click(know ? form->Command1 : form->Command5);
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].prompt.startsWith(message), qPrintable(shown[0].prompt));
+        QCOMPARE(shown[0].code, 48);
+        QCOMPARE(state().CorrectCount, 0);
+        QCOMPARE(form->Text5->text(), QStringLiteral("0"));
+        QCOMPARE(states(*form), QStringLiteral("YYNNNN"));
+        QVERIFY(form->Text2->toPlainText().isEmpty());
+
+        // Once the file is usable again the same question can be answered.
+        RecordFile::failWritesForTesting(0);
+        std::filesystem::remove_all(setPath());
+        writeBytes(setPath(), before);
+        click(form->Command1);
+        QCOMPARE(marksOf(setPath()), std::string("100"));
+        QCOMPARE(form->Text5->text(), QStringLiteral("1"));
+    }
+
+    void failedUndoKeepsTheMarkAndTheArrow()
+    {
+        makeSet("00");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command1);
+        RecordFile::failWritesForTesting(ENOSPC);
+        click(form->Image2);
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].prompt.contains(QStringLiteral("ディスクの空き容量が足りません。")));
+        QCOMPARE(marksOf(setPath()), std::string("10"));
+        QCOMPARE(form->Text5->text(), QStringLiteral("1"));
+        QVERIFY(form->Image2->isVisibleTo(form.get()) && form->Image2->isEnabled());
+    }
+
+    void failedNextCanBeTriedAgain()
+    {
+        makeSet("000");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command5);
+        const std::string bytes = readBytes(setPath());
+        std::filesystem::remove(setPath());
+        std::filesystem::create_directory(setPath());
+        click(form->Command3);
+        QCOMPARE(MsgBoxTesting::takeShown().size(), 1);
+        // Nothing to answer, "進む" to try again.
+        QCOMPARE(states(*form), QStringLiteral("NNYNNN"));
+        std::filesystem::remove(setPath());
+        writeBytes(setPath(), bytes);
+        click(form->Command3);
+        QCOMPARE(trimmed(form->Text1), QStringLiteral("q2"));
+        QCOMPARE(states(*form), QStringLiteral("YYNNNN"));
+    }
+
+    void failedRefreshShowsWhatTheFileHolds()
+    {
+        makeSet("0110");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command1);
+        RecordFile::failWritesForTesting(EIO);
+        MsgBoxTesting::start({vbYes});
+        click(form->Command2);
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[1].prompt.startsWith(QStringLiteral("問題ファイルに書き込めません。")));
+        QCOMPARE(marksOf(setPath()), std::string("1110"));
+        QCOMPARE(form->Text5->text(), QStringLiteral("3"));
+        QCOMPARE(state().CorrectCount, 3);
+        QCOMPARE(states(*form), QStringLiteral("NNNNNN"));
+
+        RecordFile::failWritesForTesting(0);
+        MsgBoxTesting::start({vbYes});
+        click(form->Command2);
+        QCOMPARE(marksOf(setPath()), std::string("0000"));
+        QCOMPARE(states(*form), QStringLiteral("YYNNNN"));
+    }
+
+    void refreshOfAnEmptySetLeavesNothingToAnswer_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addRow("in order") << "1";
+        QTest::addRow("shuffled") << "2";
+    }
+
+    void refreshOfAnEmptySetLeavesNothingToAnswer()
+    {
+        QFETCH(QString, order);
+        writeBytes(setPath(), "");
+        choose(order.toLatin1().constData());
+        auto form = openForm();
+        QVERIFY(form && form->loaded());
+        QCOMPARE(prompts(MsgBoxTesting::takeShown()), QStringList{"全問正解です。 (48)"});
+        QCOMPARE(form->Text6->text(), QStringLiteral("0"));
+        MsgBoxTesting::start({vbYes});
+        click(form->Command2);
+        QCOMPARE(MsgBoxTesting::takeShown().size(), 1); // the question only
+        QCOMPARE(states(*form), QStringLiteral("NNNNNN"));
+        QVERIFY(trimmed(form->Text1).isEmpty());
+        QCOMPARE(readBytes(setPath()), std::string());
+    }
+
+    void closeReportsAScoreThatCannotBeRecorded_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("folder in place of the table") << "folder" << "成績表ファイルを開けません。";
+        QTest::addRow("write fails") << "write" << "成績表ファイルに書き込めません。";
+        QTest::addRow("table full") << "full" << "成績表がいっぱいのため";
+    }
+
+    void closeReportsAScoreThatCannotBeRecorded()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        makeSet("0");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        if (fault == "folder") {
+            std::filesystem::create_directory(tablePath());
+        } else if (fault == "write") {
+            writeBytes(tablePath(), std::string(ScoreRecord::Size, 'x'));
+        } else {
+            std::string table;
+            ScoreRecord r;
+            for (int k = 1; k <= MaxScores; ++k) {
+                r.setFileName("other " + std::to_string(k) + ".cdq");
+                table.append(reinterpret_cast<const char*>(r.data()), ScoreRecord::Size);
+            }
+            writeBytes(tablePath(), table);
+        }
+        const std::string before = fault == "folder" ? std::string() : readBytes(tablePath());
+        click(form->Command1);
+        MsgBoxTesting::takeShown();
+        if (fault == "write")
+            RecordFile::failWritesForTesting(EROFS);
+        click(form->Command4);
+        QVERIFY(!form->isVisible());
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].prompt.startsWith(message), qPrintable(shown[0].prompt));
+        QCOMPARE(shown[0].code, 48);
+        if (fault != "folder")
+            QCOMPARE(readBytes(tablePath()), before);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"
