@@ -168,6 +168,8 @@ void frmMain::mnuSample_Click()
     // Returns once the chooser and every window opened from it have closed.
     Dialog dialog(this);
     dialog.exec();
+    // Back to this window, also where no window manager hands the activation back.
+    activateWindow();
 }
 
 void frmMain::mnuSeiseki_Click()

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class CommonDialog;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -39,6 +40,9 @@ public:
     QAction* mnuHelpContents;
     QAction* mnuHelpBar0;
     QAction* mnuHelpAbout;
+
+    // Invisible: opens the help.
+    CommonDialog* CommonDialog1;
 
     // Menu handlers.
     void mnuFileOpen_Click();

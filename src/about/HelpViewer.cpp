@@ -1,0 +1,108 @@
+#include "about/HelpViewer.h"
+
+#include "app/AppInfo.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<HelpViewer>& current()
+{
+    static QPointer<HelpViewer> viewer;
+    return viewer;
+}
+
+QString helpTitle() { return QString::fromUtf8(ApplicationTitle) + QStringLiteral(" ヘルプ"); }
+} // namespace
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("HelpViewer");
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(720, 620);
+
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName("toolBar");
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    actContents = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("目次(&C)"));
+    actBack = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("戻る(&B)"));
+    actForward = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("進む(&F)"));
+    actContents->setObjectName("actContents");
+    actBack->setObjectName("actBack");
+    actForward->setObjectName("actForward");
+    actBack->setShortcut(QKeySequence::Back);
+    actForward->setShortcut(QKeySequence::Forward);
+    actBack->setEnabled(false);
+    actForward->setEnabled(false);
+
+    browser = new QTextBrowser(this);
+    browser->setObjectName("browser");
+    // Links to the web go to the desktop's browser; pages of the help stay here.
+    browser->setOpenExternalLinks(true);
+    browser->setAccessibleName(helpTitle());
+    browser->document()->setDocumentMargin(12);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(browser);
+
+    connect(actContents, &QAction::triggered, this, &HelpViewer::showContents);
+    connect(actBack, &QAction::triggered, browser, &QTextBrowser::backward);
+    connect(actForward, &QAction::triggered, browser, &QTextBrowser::forward);
+    connect(browser, &QTextBrowser::backwardAvailable, actBack, &QAction::setEnabled);
+    connect(browser, &QTextBrowser::forwardAvailable, actForward, &QAction::setEnabled);
+    connect(browser, &QTextBrowser::sourceChanged, this, &HelpViewer::updateTitle);
+}
+
+HelpViewer* HelpViewer::showPage(const QString& path)
+{
+    auto& viewer = current();
+    if (!viewer)
+        viewer = new HelpViewer;
+    viewer->open(path);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
+
+void HelpViewer::quit()
+{
+    if (auto& viewer = current())
+        viewer->close();
+}
+
+HelpViewer* HelpViewer::instance() { return current(); }
+
+void HelpViewer::open(const QString& path)
+{
+    m_contents = path;
+    showContents();
+}
+
+void HelpViewer::showContents()
+{
+    const QFileInfo page(m_contents);
+    if (page.isFile() && page.isReadable()) {
+        browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
+        return;
+    }
+    browser->setHtml(QStringLiteral("<h2>%1</h2><p>ヘルプ ファイルを開けません。</p><p>%2</p>")
+                         .arg(helpTitle().toHtmlEscaped(), m_contents.toHtmlEscaped()));
+    updateTitle();
+}
+
+void HelpViewer::updateTitle()
+{
+    const QString page = browser->documentTitle();
+    setWindowTitle(page.isEmpty() ? helpTitle() : page + QStringLiteral(" - ") + helpTitle());
+}
