@@ -1,7 +1,10 @@
 #include "app/frmMain.h"
 
+#include "about/frmAbout.h"
 #include "app/AppInfo.h"
 #include "choose/Dialog.h"
+#include "platform/CommonDialog.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/Twips.h"
 #include "reports/seiseki.h"
 
@@ -93,6 +96,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         {mnuHelpContents, "mnuHelpContents"}, {mnuHelpBar0, "mnuHelpBar0"}, {mnuHelpAbout, "mnuHelpAbout"}};
     for (const auto& [action, name] : names)
         action->setObjectName(name);
+
+    CommonDialog1 = new CommonDialog(this);
+    CommonDialog1->setObjectName("CommonDialog1");
 }
 
 QSettings* frmMain::openSettings(QObject* parent)
@@ -179,6 +185,17 @@ void frmMain::mnuSeiseki_Click()
     window.exec();
 }
 
-void frmMain::mnuHelpContents_Click() {}
+void frmMain::mnuHelpContents_Click()
+{
+    // The directory is joined without looking at how it ends.
+    CommonDialog1->HelpFile = QString::fromStdString(programDirectory()) + QStringLiteral("/Cardeno.hlp");
+    CommonDialog1->HelpCommand = CommonDialog::cdlHelpContents;
+    CommonDialog1->ShowHelp();
+}
 
-void frmMain::mnuHelpAbout_Click() {}
+void frmMain::mnuHelpAbout_Click()
+{
+    // Modal over the main window until it is closed.
+    frmAbout about(this);
+    about.exec();
+}
