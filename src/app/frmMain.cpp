@@ -14,7 +14,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSettings>
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -129,16 +128,22 @@ void frmMain::applyOuterSize()
     resize(m_outerSize - frame);
 }
 
-void frmMain::showEvent(QShowEvent* event)
+bool frmMain::event(QEvent* event)
 {
-    QMainWindow::showEvent(event);
-    // The frame's size is known only once the window manager has framed the window.
-    if (!event->spontaneous() && m_outerSize.isValid())
-        QTimer::singleShot(0, this, [this] {
-            if (frameGeometry().size() != m_outerSize)
-                applyOuterSize();
+    const bool handled = QMainWindow::event(event);
+    // The frame's size is known only once the window manager has framed the
+    // window; then the stored outer size is applied again, once.
+    if (m_outerSize.isValid()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (frame != QSize(0, 0)) {
+            const QSize outer = m_outerSize;
             m_outerSize = QSize();
-        });
+            if (frameGeometry().size() != outer)
+                resize(outer - frame);
+        }
+    }
+    return handled;
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

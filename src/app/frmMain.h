@@ -56,13 +56,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Form_Unload();
     void applyOuterSize();
 
-    // The stored outer size, in pixels, applied again once the window
-    // manager has told us the frame's size.
+    // The stored outer size in pixels, until the frame's size is known.
     QSize m_outerSize;
 };
