@@ -3,6 +3,8 @@
 #include "about/frmAbout.h"
 #include "app/AppInfo.h"
 #include "choose/Dialog.h"
+#include "choose/Form3.h"
+#include "choose/file.h"
 #include "platform/CommonDialog.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Twips.h"
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <cmath>
 
@@ -170,9 +173,23 @@ void frmMain::mnuFileExit_Click() { close(); }
 
 void frmMain::mnuFilePrint_Click() {}
 
-void frmMain::mnuFileOpen_Click() {}
+void frmMain::mnuFileOpen_Click()
+{
+    // Modal, with no owner window.
+    file dialog;
+    dialog.exec();
+}
 
-void frmMain::mnuImport_Click() {}
+void frmMain::mnuImport_Click()
+{
+    // Not waited for; while it is open, asking again shows the same window.
+    static QPointer<Form3> importWindow;
+    if (!importWindow)
+        importWindow = new Form3;
+    importWindow->show();
+    importWindow->raise();
+    importWindow->activateWindow();
+}
 
 void frmMain::mnuSample_Click()
 {

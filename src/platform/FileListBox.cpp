@@ -39,7 +39,7 @@ void FileListBox::setPattern(const QString& pattern)
 QString FileListBox::FileName() const
 {
     const QListWidgetItem* it = currentItem();
-    return it && it->isSelected() ? it->text() : QString();
+    return it ? it->text() : QString();
 }
 
 void FileListBox::setListIndex(int index) { setCurrentRow(index); }
