@@ -99,10 +99,19 @@ frmAbout::frmAbout(QWidget* owner)
     Line1[1] = line(this, 1, 225, 5657, 2430, 1, Grey);
     Line1[0] = line(this, 0, 240, 5657, 2445, 2, White);
 
+    // Two lines in the label's height, at the tight spacing it was drawn with.
     Label2 = label(this, "Label2", twipsRect(240, 2760, 3615, 375),
-                   QStringLiteral("MITライセンスで複製・配布できます。"));
+                   QStringLiteral("<p style=\"margin:0; line-height:13px; -qt-line-height-type:fixed\">"
+                                  "プログラムはMITライセンス、<br>"
+                                  "単語はFreeDict英和辞典 (CC BY-SA 3.0)</p>"));
+    Label2->setTextFormat(Qt::RichText);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setToolTip(QStringLiteral("このプログラムは MIT ライセンスです。著作権表示と許諾表示を添えれば、"
-                                      "誰でも無償で使用・複製・改変・再配布できます。"));
+                                      "誰でも無償で使用・複製・改変・再配布できます。\n"
+                                      "付属の問題集の意味と説明は FreeDict 英和辞典 (FreeDict+WikDict、"
+                                      "© 2000–2022 FreeDict contributors、Wiktionary から作成) から採って"
+                                      "手を加えたもので、CC BY-SA 3.0 で配布されています。"));
+    Label2->setAccessibleName(QStringLiteral("プログラムはMITライセンス、単語はFreeDict英和辞典 (CC BY-SA 3.0)"));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
