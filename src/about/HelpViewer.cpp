@@ -104,5 +104,8 @@ void HelpViewer::showContents()
 void HelpViewer::updateTitle()
 {
     const QString page = browser->documentTitle();
-    setWindowTitle(page.isEmpty() ? helpTitle() : page + QStringLiteral(" - ") + helpTitle());
+    if (page.isEmpty() || page.startsWith(helpTitle()))
+        setWindowTitle(page.isEmpty() ? helpTitle() : page);
+    else
+        setWindowTitle(page + QStringLiteral(" - ") + helpTitle());
 }
