@@ -4,6 +4,7 @@
 #include "choose/Form4.h"
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/FitText.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Twips.h"
@@ -21,13 +22,16 @@ QLabel* label(QWidget* parent, const char* name, const QRect& rect, const QStrin
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(rect);
+    // Captions hang from the top of their box, as the design places them.
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
 
 } // namespace
 
 Dialog::Dialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName("Dialog");
     setWindowTitle(QStringLiteral("問題選択"));
@@ -44,6 +48,8 @@ Dialog::Dialog(QWidget* parent)
     Label1[0] = label(select, "Label1_0", twipsRect(120, 240, 1215, 255), QStringLiteral("初級 (Level 1)"));
     Label1[1] = label(select, "Label1_1", twipsRect(120, 1920, 1215, 255), QStringLiteral("中級 (Level 2)"));
     Label2 = label(select, "Label2", twipsRect(2160, 1920, 1335, 255), QStringLiteral("上級 (Level 3)"));
+    for (QLabel* l : {Label1[0], Label1[1], Label2})
+        fitCaption(l);
 
     // Levels 1 and 2 down the left, 240 twips apart; level 3 down the right.
     struct Entry
@@ -77,6 +83,7 @@ Dialog::Dialog(QWidget* parent)
         else
             option->setGeometry(twipsRect(2400, 2160 + 240 * (i - 18), 1575, 255));
         *entries[i].control = option;
+        fitCaption(option);
         setTabOrder(previous, option);
         previous = option;
     }

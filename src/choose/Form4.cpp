@@ -4,6 +4,7 @@
 #include "drill/DrillState.h"
 #include "drill/Form1.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/FitText.h"
 #include "platform/Twips.h"
 
 #include <QKeyEvent>
@@ -22,6 +23,8 @@ Form4::Form4(QWidget* parent)
     Label1 = new QLabel(QStringLiteral("順表示かランダム表示かをお選びください。"), this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(twipsRect(600, 360, 3375, 495));
+    // One line as designed; should the font still be too wide, it wraps.
+    fitCaption(Label1);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

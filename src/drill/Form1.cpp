@@ -6,6 +6,7 @@
 #include "data/ScoreTable.h"
 #include "drill/DrillOperations.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/FitText.h"
 #include "platform/MsgBox.h"
 #include "platform/SvgImage.h"
 #include "platform/Twips.h"
@@ -41,6 +42,8 @@ QLabel* label(QWidget* parent, const char* name, const QRect& rect, const QStrin
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(rect);
+    // Captions hang from the top of their box, as the design places them.
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
 
@@ -174,6 +177,9 @@ Form1::Form1(QWidget* parent)
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
 
+    for (QLabel* l : {Label7, Label1, Label3, Label6, Label5, Label4})
+        fitCaption(l);
+
     centreOnScreen(this);
     Form_Load();
     if (Command1->isEnabled())
@@ -206,6 +212,7 @@ void Form1::Form_Load()
 
     Text1->setPlainText(text(result.shown.Question()));
     Text4->setText(text(result.shown.Source()));
+    Text4->setCursorPosition(0); // the start of the source, not its trailing spaces
     Text5->setText(QString::number(state.CorrectCount));
     Text6->setText(QString::number(state.QuestionCount));
     Command3->setEnabled(false);
@@ -232,8 +239,10 @@ void Form1::Command1_Click()
     Image2->setEnabled(true);
     showAnswer(result, Green);
     Text5->setText(QString::number(state.CorrectCount));
-    // "進む" first, so the focus moves on to it from the button just disabled.
+    // "進む" first, so the focus can move on to it from the button just disabled.
     Command3->setEnabled(true);
+    if (Command1->hasFocus() || Command5->hasFocus())
+        Command3->setFocus();
     Command1->setEnabled(false);
     Command5->setEnabled(false);
 
@@ -258,6 +267,8 @@ void Form1::Command5_Click()
     Image3->setVisible(true);
     showAnswer(result, Red);
     Command3->setEnabled(true);
+    if (Command1->hasFocus() || Command5->hasFocus())
+        Command3->setFocus();
     Command1->setEnabled(false);
     Command5->setEnabled(false);
 
