@@ -4,9 +4,12 @@
 #include "data/QuestionRecord.h"
 #include "data/SetFile.h"
 #include "platform/LineReader.h"
+#include "platform/RecordFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,57 @@ private:
     ImportResult& m_result;
 };
 
+// Records on their way to the target. Consecutive records go out together,
+// since one system call per record would cost more than all the rest of the
+// import; a run that fails part way is written again record by record, so
+// exactly the records that cannot be written are missing and remembered.
+class RecordRun
+{
+public:
+    static constexpr std::int64_t Capacity = 256;
+
+    RecordRun(RecordFile& file, ImportResult& result, Failures& failures)
+        : m_file(file), m_result(result), m_failures(failures), m_bytes(Capacity * QuestionRecord::Size)
+    {
+    }
+
+    void add(std::int64_t k, const QuestionRecord& record)
+    {
+        if (m_count > 0 && k != m_first + m_count)
+            flush();
+        if (m_count == 0)
+            m_first = k;
+        std::memcpy(m_bytes.data() + m_count * QuestionRecord::Size, record.data(), QuestionRecord::Size);
+        if (++m_count == Capacity)
+            flush();
+    }
+
+    void flush()
+    {
+        const std::int64_t done = m_file.writeRecords(m_first, m_bytes.data(), m_count);
+        m_result.written += done;
+        for (std::int64_t i = done; i < m_count; ++i) {
+            const std::int64_t k = m_first + i;
+            if (m_file.write(k, m_bytes.data() + i * QuestionRecord::Size)) {
+                ++m_result.written;
+            } else {
+                const auto f = FileFailure::of(FileFailure::Kind::Write, m_file);
+                m_failures.add(ImportFailure::Step::WriteRecord, k, (k - 1) * LinesPerBlock + 1, f.path,
+                               f.errorNumber, f.reason());
+            }
+        }
+        m_count = 0;
+    }
+
+private:
+    RecordFile& m_file;
+    ImportResult& m_result;
+    Failures& m_failures;
+    std::vector<std::byte> m_bytes;
+    std::int64_t m_first = 0;
+    std::int64_t m_count = 0;
+};
+
 } // namespace
 
 ImportResult importText(const std::string& sourcePath, const std::string& targetPath, SourceEncoding encoding)
@@ -84,13 +138,13 @@ ImportResult importText(const std::string& sourcePath, const std::string& target
     // 2. The target, created when absent and never shortened. Writing records
     // over the source while reading it would ruin both, so the source itself
     // is never taken as the target.
-    SetFile target;
+    RecordFile target(QuestionRecord::Size);
     const bool sameFile = source.isOpen() && source.isFile(targetPath);
     const bool targetOpen = !sameFile && target.open(targetPath);
     if (sameFile) {
         failures.add(Step::OpenTarget, 0, 0, targetPath, 0, "same file as the source");
     } else if (!targetOpen) {
-        const auto f = target.failure(FileFailure::Kind::Open);
+        const auto f = FileFailure::of(FileFailure::Kind::Open, target);
         failures.add(Step::OpenTarget, 0, 0, targetPath, f.errorNumber, f.reason());
     }
 
@@ -98,6 +152,7 @@ ImportResult importText(const std::string& sourcePath, const std::string& target
     std::int64_t k = 1;
     std::array<std::string, LinesPerBlock> lines;
     QuestionRecord record;
+    RecordRun run(target, result, failures);
     for (;; ++k) {
         if (source.atEnd()) {
             if (source.isOpen() && source.failed())
@@ -134,22 +189,22 @@ ImportResult importText(const std::string& sourcePath, const std::string& target
         }
         for (int i = 1; i < LinesPerBlock; ++i)
             putField(record, Fields[i], lines[i], encoding);
-        record.setCorrect("0");
+        // Not yet answered correctly.
+        reinterpret_cast<char*>(record.data())[QuestionRecord::CorrectOffset] = '0';
 
-        // A target that failed to open was reported once; its writes are not.
-        if (targetOpen) {
-            if (target.write(static_cast<std::int32_t>(k), record)) {
-                ++result.written;
-            } else {
-                const auto f = target.failure(FileFailure::Kind::Write);
-                failures.add(Step::WriteRecord, k, (k - 1) * LinesPerBlock + 1, targetPath, f.errorNumber, f.reason());
-            }
-        }
+        // Record k. A target that failed to open was reported once; its writes are not.
+        if (targetOpen)
+            run.add(k, record);
     }
+    if (targetOpen)
+        run.flush();
 
     // 5. Close the source, then the target.
     source.close();
     target.close();
+    // Writes go out in runs: put what failed back in the order of the source.
+    std::stable_sort(result.failures.begin(), result.failures.end(),
+                     [](const ImportFailure& a, const ImportFailure& b) { return a.line < b.line; });
     return result;
 }
 

@@ -113,21 +113,17 @@ std::string decode(std::string_view bytes)
 
 std::size_t wholeCharacterPrefix(std::string_view encoded, std::size_t width)
 {
-    if (encoded.size() <= width) {
-        // A lone lead byte at the very end is half a character as well.
-        std::size_t i = 0;
-        while (i < encoded.size())
-            i += isLeadByte(static_cast<unsigned char>(encoded[i])) ? 2 : 1;
-        return i > encoded.size() ? encoded.size() - 1 : encoded.size();
-    }
-    std::size_t i = 0;
-    while (i < width) {
-        const std::size_t n = isLeadByte(static_cast<unsigned char>(encoded[i])) ? 2 : 1;
-        if (i + n > width)
-            break;
-        i += n;
-    }
-    return i;
+    // Reading from the start, a byte that cannot lead a character always ends
+    // one. So in the run of lead-range bytes just before the cut, characters
+    // start at the run's first byte and at every second byte after it; the
+    // last byte kept starts a character (cut in two, or alone at the very
+    // end) when the run is of odd length. This looks at the run only, not at
+    // the whole text.
+    const std::size_t n = std::min(encoded.size(), width);
+    std::size_t run = 0;
+    while (run < n && isLeadByte(static_cast<unsigned char>(encoded[n - 1 - run])))
+        ++run;
+    return run % 2 == 1 ? n - 1 : n;
 }
 
 void writeFixedWidth(std::string_view utf8, char* dest, std::size_t width)

@@ -175,6 +175,45 @@ bool RecordFile::write(std::int64_t k, const void* buffer)
     return true;
 }
 
+std::int64_t RecordFile::writeRecords(std::int64_t first, const void* buffer, std::int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (m_fd < 0) {
+        errno = EBADF;
+        fail("write");
+        return 0;
+    }
+    if (first < 1 || g_writeFault) {
+        errno = g_writeFault ? g_writeFault : EINVAL;
+        fail("write");
+        return 0;
+    }
+    const auto length = static_cast<std::int64_t>(m_length);
+    const std::int64_t offset = (first - 1) * length;
+    const std::int64_t total = count * length;
+    // The read-ahead window is not worth mending for a run of records.
+    if (m_windowSize > 0 && offset < m_windowStart + static_cast<std::int64_t>(m_windowSize)
+        && offset + total > m_windowStart)
+        m_windowSize = 0;
+    const auto* in = static_cast<const std::byte*>(buffer);
+    std::int64_t done = 0;
+    while (done < total) {
+        const ssize_t put = ::pwrite(m_fd, in + done, static_cast<std::size_t>(total - done),
+                                     static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            fail("write");
+            break;
+        }
+        done += put;
+    }
+    return done / length;
+}
+
 std::int64_t RecordFile::recordCount()
 {
     struct stat st {};

@@ -29,6 +29,11 @@ public:
     // holds no whole record at k; that also turns the end-of-file indicator on.
     ReadResult read(std::int64_t k, void* buffer);
     bool write(std::int64_t k, const void* buffer);
+    // Writes count records from first on, from buffer (count * recordLength
+    // bytes) in as few calls as the system allows. Returns how many whole
+    // records, from first on, were written before a failure: count when all
+    // were.
+    std::int64_t writeRecords(std::int64_t first, const void* buffer, std::int64_t count);
     bool eof() const { return m_eof; }
 
     std::size_t recordLength() const { return m_length; }

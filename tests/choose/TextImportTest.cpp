@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -254,6 +256,54 @@ TEST_F(TextImportTest, FailedWritesAreEachRememberedAndTheImportGoesOn)
     EXPECT_NE(describe(result.failures[1]).find("ブロック 2（7 行目から）"), std::string::npos);
 }
 
+// A file size limit makes the disk "fill up" part way through a record.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(TextImportTest, DiskFillingUpInsideARecordMissesExactlyTheRecordsThatDoNotFit)
+{
+    std::string text;
+    for (int k = 1; k <= 20; ++k)
+        text += block("", "q" + std::to_string(k), "", "", "", "");
+    writeBytes(source, text);
+    ImportResult result;
+    {
+        FileSizeLimit limit(10 * 256 + 100);
+        result = importText(source, target);
+    }
+    EXPECT_EQ(result.blocks, 20);
+    EXPECT_EQ(result.written, 10);
+    ASSERT_EQ(result.failureCount, 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(result.failures[i].step, Step::WriteRecord);
+        EXPECT_EQ(result.failures[i].block, 11 + i);
+        EXPECT_EQ(result.failures[i].errorNumber, EFBIG);
+    }
+    const std::string bytes = targetBytes();
+    // Ten whole records and a piece of the eleventh, which is no record.
+    ASSERT_EQ(bytes.size(), 10u * 256 + 100);
+    EXPECT_EQ(recordAt(bytes, 10), expectedRecord(10, "q10", "", "", "", ""));
+}
+
 TEST_F(TextImportTest, ReadFailureLeavesTheRestOfTheBlockEmptyAndStops)
 {
     const std::string text = block("h", "q1", "a1", "n1", "s1", "") + block("h", "q2", "a2", "n2", "s2", "end");
@@ -302,6 +352,20 @@ TEST_F(TextImportTest, BlocksBeyond32767KeepNo32767AtTheirOwnRecordNumbers)
     EXPECT_EQ(recordAt(bytes, 32769), expectedRecord(32767, "q", "a", "n", "s", "   "));
 }
 
+// The longest prefix of at most width bytes that ends on a character
+// boundary, read from the start one character at a time.
+std::size_t naivePrefix(const std::string& bytes, std::size_t width)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t n = Cp932::isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        if (i + n > width || i + n > bytes.size())
+            break;
+        i += n;
+    }
+    return i;
+}
+
 // Any bytes at all: the records follow a plain model of the format, and every
 // field is a whole-character prefix of its line padded with spaces.
 TEST_F(TextImportTest, RandomBytesFollowTheModel)
@@ -343,7 +407,7 @@ TEST_F(TextImportTest, RandomBytesFollowTheModel)
             const std::string record = bytes.substr(k * 256, 256);
             for (int i = 1; i < 6; ++i) {
                 const std::string& line = lines[k * 6 + i];
-                const std::size_t n = Cp932::wholeCharacterPrefix(line, widths[i]);
+                const std::size_t n = naivePrefix(line, widths[i]);
                 ASSERT_EQ(record.substr(offsets[i], widths[i]), field(line.substr(0, n), widths[i]))
                     << "round " << round << " block " << k + 1 << " line " << i + 1;
             }
