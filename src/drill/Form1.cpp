@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SvgImage.h"
 #include "platform/Twips.h"
+#include "reports/Form5.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -177,7 +178,7 @@ Form1::Form1(QWidget* parent)
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
 
-    for (QLabel* l : {Label7, Label1, Label3, Label6, Label5, Label4})
+    for (QLabel* l : {Label7, Label2, Label1, Label3, Label6, Label5, Label4})
         fitCaption(l);
 
     centreOnScreen(this);
@@ -363,7 +364,12 @@ void Form1::Command2_Click()
     }
 }
 
-void Form1::Command6_Click() {}
+void Form1::Command6_Click()
+{
+    // The filter chooser and the list it opens; the drill goes on afterwards.
+    Form5 chooser(this);
+    chooser.exec();
+}
 
 void Form1::Command4_Click()
 {

@@ -159,6 +159,7 @@ private slots:
         QCOMPARE(option->text(), caption);
         QCOMPARE(option->parentWidget(), dialog.select);
         QCOMPARE(option->geometry(), place);
+        QVERIFY(option->sizeHint().width() <= option->width()); // the whole caption shows
         QVERIFY(!option->isChecked());
     }
 

@@ -10,6 +10,9 @@
 #include "platform/RecordFile.h"
 #include "platform/SvgImage.h"
 #include "platform/Twips.h"
+#include "reports/Form5.h"
+#include "reports/hyouji.h"
+#include "ModalWindow.h"
 #include "SetBuilder.h"
 
 #include <QAccessible>
@@ -161,8 +164,11 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->geometry(), place);
         QCOMPARE(w->toolTip(), tip);
-        if (auto* label = qobject_cast<QLabel*>(w); label && name != "Label8")
+        if (auto* label = qobject_cast<QLabel*>(w); label && name != "Label8") {
             QCOMPARE(label->text(), caption);
+            // The whole caption shows, whatever font stands in.
+            QVERIFY(label->sizeHint().width() <= label->width());
+        }
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             QCOMPARE(button->text(), caption);
             QVERIFY(!button->isDefault());
@@ -291,6 +297,7 @@ private slots:
         // Shown as stored, trailing spaces and all.
         QCOMPARE(form->Text1->toPlainText().size(), 50);
         QCOMPARE(form->Text4->text().trimmed(), "source " + question);
+        QCOMPARE(form->Text4->cursorPosition(), 0); // shows the start, not the padding
         QCOMPARE(form->Text5->text(), QStringLiteral("2"));
         QCOMPARE(form->Text6->text(), QStringLiteral("5"));
         QCOMPARE(form->Label8->text(), QStringLiteral("set.cdq").leftJustified(50));
@@ -324,6 +331,7 @@ private slots:
         QCOMPARE(readBytes(setPath())[QuestionRecord::CorrectOffset], '1');
         QCOMPARE(states(*form), QStringLiteral("NNYYYN"));
         QVERIFY(form->Image2->isEnabled());
+        QVERIFY(form->Command3->hasFocus());
         QCOMPARE(trimmed(form->Text2), QStringLiteral("answer q1"));
         QCOMPARE(trimmed(form->Text3), QStringLiteral("note q1"));
         QCOMPARE(background(form->Text2), Green);
@@ -481,6 +489,38 @@ private slots:
         QCOMPARE(form->windowTitle(), title);
         const int first = order == "1" ? 1 : state().QuestionOrder[1];
         QCOMPARE(trimmed(form->Text1), QStringLiteral("q%1").arg(first));
+    }
+
+    void listButtonOpensTheResultListAndTheDrillGoesOn()
+    {
+        makeSet("000");
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        click(form->Command1);
+        const QString before = states(*form);
+        bool sawList = false;
+        bool missed = false;
+        whenShown<Form5>(
+            [&sawList, &missed](Form5* chooser) {
+                whenShown<hyouji>(
+                    [&sawList](hyouji* list) {
+                        sawList = true;
+                        list->close();
+                    },
+                    &missed);
+                QTest::mouseClick(chooser->Command3, Qt::LeftButton);
+            },
+            &missed);
+        click(form->Command6);
+        QVERIFY(!missed);
+        QVERIFY(sawList);
+        QCOMPARE(state().ListFilter, std::string("3"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(states(*form), before);
+        QCOMPARE(form->Text5->text(), QStringLiteral("1"));
+        click(form->Command3);
+        QCOMPARE(trimmed(form->Text1), QStringLiteral("q2"));
     }
 
     void closeButtonRecordsTheScoreAfterClosing()
