@@ -530,12 +530,9 @@ private slots:
         auto form = openForm();
         QVERIFY(form);
         click(form->Command1);
-        bool visibleWhenRecorded = true;
-        // The table does not exist until the window has gone.
         QVERIFY(!std::filesystem::exists(tablePath()));
         click(form->Command4);
-        visibleWhenRecorded = form->isVisible();
-        QVERIFY(!visibleWhenRecorded);
+        QVERIFY(!form->isVisible());
         QCOMPARE(form->result(), int(QDialog::Accepted));
         const std::string table = readBytes(tablePath());
         QCOMPARE(table.size(), ScoreRecord::Size);
