@@ -5,6 +5,7 @@
 #include "platform/DirListBox.h"
 #include "platform/DriveListBox.h"
 #include "platform/FileListBox.h"
+#include "platform/FitText.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -51,6 +52,10 @@ Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Window)
     Text2 = place(new QLineEdit(QStringLiteral("CDQ"), file2), "Text2", twipsRect(1440, 2640, 1455, 270));
     Label1->setBuddy(Text1);
     Label2->setBuddy(Text2);
+    for (QLabel* label : {Label1, Label2}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        fitCaption(label);
+    }
 
     Command1 = place(new QPushButton(QStringLiteral("OK"), this), "Command1", twipsRect(6960, 480, 1095, 495));
     Command2 = place(new QPushButton(QStringLiteral("キャンセル"), this), "Command2", twipsRect(6960, 1200, 1095, 495));

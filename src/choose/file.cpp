@@ -7,6 +7,7 @@
 #include "platform/DirListBox.h"
 #include "platform/DriveListBox.h"
 #include "platform/FileListBox.h"
+#include "platform/FitText.h"
 #include "platform/Twips.h"
 
 #include <QKeyEvent>
@@ -45,6 +46,10 @@ file::file(QWidget* parent)
     Text2 = place(new QLineEdit(QStringLiteral("CDQ"), this), "Text2", twipsRect(1560, 4440, 2535, 270));
     Label1->setBuddy(Text1);
     Label2->setBuddy(Text2);
+    for (QLabel* label : {Label1, Label2}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        fitCaption(label);
+    }
     Command1 = place(new QPushButton(QStringLiteral("OK"), this), "Command1", twipsRect(4320, 600, 1095, 375));
     Command2 = place(new QPushButton(QStringLiteral("キャンセル"), this), "Command2", twipsRect(4320, 1200, 1095, 375));
     // Neither is the default or the cancel button.

@@ -2,19 +2,44 @@
 
 #include "platform/Volumes.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace {
+
 constexpr int PathRole = Qt::UserRole;
-constexpr int IndentPerLevel = 2; // spaces per level
+constexpr int LevelRole = Qt::UserRole + 1;
+constexpr int IndentPerLevel = 8; // pixels
+
+// Draws each row moved in by its level, so the folders form a tree.
+class IndentDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem moved(option);
+        moved.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, moved, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(index), 0);
+    }
+
+private:
+    static int indent(const QModelIndex& index) { return index.data(LevelRole).toInt() * IndentPerLevel; }
+};
+
 } // namespace
 
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentDelegate(this));
     m_path = Volumes::cleanPath(QDir::currentPath());
     fill();
     connect(this, &QListWidget::itemActivated, this,
@@ -63,16 +88,18 @@ void DirListBox::fill()
     int level = 0;
     for (const QString& dir : chain) {
         const QString name = level == 0 ? dir : dir.section('/', -1);
-        auto* item = new QListWidgetItem(open, QString(level * IndentPerLevel, ' ') + name, this);
+        auto* item = new QListWidgetItem(open, name, this);
         item->setData(PathRole, dir);
+        item->setData(LevelRole, level);
         ++level;
     }
     const int current = count() - 1;
 
     const QDir dir(m_path);
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(closed, QString(level * IndentPerLevel, ' ') + name, this);
+        auto* item = new QListWidgetItem(closed, name, this);
         item->setData(PathRole, dir.absoluteFilePath(name));
+        item->setData(LevelRole, level);
     }
     setCurrentRow(current);
 }

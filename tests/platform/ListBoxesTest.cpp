@@ -102,7 +102,9 @@ private slots:
             paths << dirs.pathAt(i);
         QCOMPARE(paths, (QStringList{m_a, at("a/words"), at("a/words/deep"), at("a/words/folder.txt")}));
         QCOMPARE(dirs.currentRow(), 1);
-        QCOMPARE(dirs.item(1)->text(), QStringLiteral("  words"));
+        QCOMPARE(dirs.item(0)->text(), m_a);
+        QCOMPARE(dirs.item(1)->text(), QStringLiteral("words"));
+        QCOMPARE(dirs.item(3)->text(), QStringLiteral("folder.txt"));
     }
 
     void dirListFailsOnWhatItCannotReadAndIgnoresTheSamePath()
