@@ -5,6 +5,7 @@
 #include "data/QuestionRecord.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -67,6 +68,17 @@ long long recordsIn(const std::string& path)
         : 0;
 }
 
+// Text written on this system ends its lines with LF alone, which ends no
+// line here; say so when the start of the source looks like that.
+bool linesEndInLfOnly(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head.find('\n') != std::string::npos && head.find('\r') == std::string::npos;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +116,10 @@ int main(int argc, char** argv)
         const auto more = result.failureCount - static_cast<std::int64_t>(result.failures.size());
         if (more > 0)
             std::fprintf(stderr, "  ほか %lld 件\n", static_cast<long long>(more));
+        if (linesEndInLfOnly(source))
+            std::fputs("  ヒント: 行の終わりが LF だけです。行は CR LF で終えてください（例: unix2dos）。\n"
+                       "  Hint: the lines end in LF alone; end them with CR LF (for instance with unix2dos).\n",
+                       stderr);
         return 1;
     }
 

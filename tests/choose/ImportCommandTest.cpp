@@ -75,6 +75,17 @@ TEST(ImportCommand, FailureSaysWhatAndWhereAndExitsNonZero)
     EXPECT_NE(r.out.find("Is a directory"), std::string::npos) << r.out;
 }
 
+TEST(ImportCommand, LinesEndingInLfAloneGetAHint)
+{
+    TempDir dir;
+    writeBytes(dir.file("s.txt"), "#\nword\nanswer\nnote\nsrc\nend\n");
+    const CommandRun r = run(quoted(dir.file("s.txt")) + " " + quoted(dir.file("s.cdq")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("CR LF"), std::string::npos) << r.out;
+    // The whole text was one line: one record, with everything after line 1 missing.
+    EXPECT_EQ(readBytes(dir.file("s.cdq")).size(), 256u);
+}
+
 TEST(ImportCommand, UsageAndHelp)
 {
     EXPECT_EQ(run("").status, 2);
