@@ -1,8 +1,10 @@
 #include "platform/MsgBox.h"
 
 #include "app/AppInfo.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -96,6 +98,10 @@ int MsgBox(const QString& prompt, int code, const QString& title)
     QMessageBox box(iconFor(code), caption, prompt, QMessageBox::NoButton, owner);
     // Prompts carry file names: never read them as markup.
     box.setTextFormat(Qt::PlainText);
+    // Wide enough that a short prompt still leaves room for the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(twips(3600), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
     QList<QPushButton*> pushButtons;
     for (const auto& spec : buttons)
         pushButtons.append(box.addButton(QString::fromUtf8(spec.text), spec.role));
