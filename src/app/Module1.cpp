@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "drill/DrillState.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,6 +29,9 @@ void initApplication()
     QApplication::setOrganizationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/cardeno.svg")));
+    // The windows were laid out for a Japanese desktop's default font: a
+    // proportional Gothic at 9 points, whose Latin letters are narrow too.
+    QApplication::setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
 void Main()
