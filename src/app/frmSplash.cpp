@@ -1,13 +1,12 @@
 #include "app/frmSplash.h"
 
 #include "app/AppInfo.h"
+#include "platform/CentreOnScreen.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QSvgWidget>
 
 namespace {
@@ -77,8 +76,7 @@ frmSplash::frmSplash(QWidget* parent)
 
     Form_Load();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmSplash::Form_Load()

@@ -2,6 +2,7 @@
 
 #include "choose/TextImport.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/Controls.h"
 #include "platform/DirListBox.h"
 #include "platform/DriveListBox.h"
 #include "platform/FileListBox.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-template <class W>
-W* place(W* widget, const char* name, const QRect& rect)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 

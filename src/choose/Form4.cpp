@@ -4,6 +4,7 @@
 #include "drill/DrillState.h"
 #include "drill/Form1.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/Controls.h"
 #include "platform/FitText.h"
 #include "platform/Twips.h"
 
@@ -12,8 +13,7 @@
 #include <QPushButton>
 
 Form4::Form4(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, SizableWindowFlags)
 {
     setObjectName("Form4");
     setWindowTitle(QStringLiteral("表示方法選択"));

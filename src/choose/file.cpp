@@ -4,6 +4,7 @@
 #include "choose/Form4.h"
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/Controls.h"
 #include "platform/DirListBox.h"
 #include "platform/DriveListBox.h"
 #include "platform/FileListBox.h"
@@ -15,21 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-template <class W>
-W* place(W* widget, const char* name, const QRect& rect)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
-
-} // namespace
-
 file::file(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, SizableWindowFlags)
 {
     setObjectName("file");
     setWindowTitle(QStringLiteral("ファイルを開く"));

@@ -6,6 +6,7 @@
 #include "data/ScoreTable.h"
 #include "drill/DrillOperations.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/Controls.h"
 #include "platform/FitText.h"
 #include "platform/MsgBox.h"
 #include "platform/SvgImage.h"
@@ -94,8 +95,7 @@ QLineEdit* lineBox(QWidget* parent, const char* name, const QRect& rect, const Q
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, SizableWindowFlags)
 {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8(ApplicationTitle) + QStringLiteral("　　順表示"));
