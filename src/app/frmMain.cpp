@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSettings>
+#include <QStandardPaths>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -26,22 +28,16 @@ struct Placement
     const char* key;
     float fallback;
 };
-constexpr Placement MainLeft{"MainLeft", 1000}, MainTop{"MainTop", 1000}, MainWidth{"MainWidth", 6500},
-    MainHeight{"MainHeight", 6500};
+constexpr std::array<Placement, 4> Placements{
+    {{"MainLeft", 1000}, {"MainTop", 1000}, {"MainWidth", 6500}, {"MainHeight", 6500}}};
 
 // A stored value is the decimal text of a single-precision number of twips;
-// anything that is not a finite number gives the default.
+// anything else, or a number no screen could hold, gives the default.
 float readPlacement(QSettings& settings, const Placement& p)
 {
     bool ok = false;
     const float value = settings.value(p.key, QString::number(p.fallback)).toString().trimmed().toFloat(&ok);
-    return ok && std::isfinite(value) ? value : p.fallback;
-}
-
-void writePlacement(QSettings& settings, const Placement& p, int pixels)
-{
-    const auto value = static_cast<float>(toTwips(pixels));
-    settings.setValue(p.key, QString::number(static_cast<double>(value), 'g', 7));
+    return ok && std::isfinite(value) && std::fabs(value) <= 1e7f ? value : p.fallback;
 }
 
 QAction* separator(QMenu* menu, bool visible = true)
@@ -105,8 +101,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 QSettings* frmMain::openSettings(QObject* parent)
 {
-    auto* settings = new QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(ApplicationTitle),
-                                   QString::fromUtf8(ApplicationTitle), parent);
+    // $XDG_CONFIG_HOME/Cardeno/Cardeno.conf, in INI form.
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/")
+        + QString::fromUtf8(ApplicationTitle) + QStringLiteral("/") + QString::fromUtf8(ApplicationTitle)
+        + QStringLiteral(".conf");
+    auto* settings = new QSettings(path, QSettings::IniFormat, parent);
     settings->beginGroup(QStringLiteral("Settings"));
     return settings;
 }
@@ -114,11 +113,11 @@ QSettings* frmMain::openSettings(QObject* parent)
 void frmMain::Form_Load(QWidget* splash)
 {
     std::unique_ptr<QSettings> settings(openSettings());
-    const int left = twips(readPlacement(*settings, MainLeft));
-    const int top = twips(readPlacement(*settings, MainTop));
-    m_outerSize = QSize(twips(readPlacement(*settings, MainWidth)), twips(readPlacement(*settings, MainHeight)));
+    for (std::size_t i = 0; i < Placements.size(); ++i)
+        m_loadedTwips[i] = readPlacement(*settings, Placements[i]);
+    m_outerSize = QSize(twips(m_loadedTwips[2]), twips(m_loadedTwips[3]));
     // Values are used as stored, even off the visible screen.
-    move(left, top);
+    move(twips(m_loadedTwips[0]), twips(m_loadedTwips[1]));
     applyOuterSize();
     if (splash)
         splash->close();
@@ -160,10 +159,13 @@ void frmMain::Form_Unload()
     if (!isMinimized()) {
         std::unique_ptr<QSettings> settings(openSettings());
         const QRect outer = frameGeometry();
-        writePlacement(*settings, MainLeft, outer.x());
-        writePlacement(*settings, MainTop, outer.y());
-        writePlacement(*settings, MainWidth, outer.width());
-        writePlacement(*settings, MainHeight, outer.height());
+        const std::array<int, 4> pixels{outer.x(), outer.y(), outer.width(), outer.height()};
+        for (std::size_t i = 0; i < Placements.size(); ++i) {
+            // A value the window still shows is kept as stored, finer than a pixel.
+            const float value = twips(m_loadedTwips[i]) == pixels[i] ? m_loadedTwips[i]
+                                                                      : static_cast<float>(toTwips(pixels[i]));
+            settings->setValue(Placements[i].key, QString::number(static_cast<double>(value), 'g', 7));
+        }
     }
     // The program ends here; other windows go without their own close handling.
     QApplication::exit(0);

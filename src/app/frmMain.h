@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <array>
+
 class CommonDialog;
 class QAction;
 class QMdiArea;
@@ -64,4 +66,6 @@ private:
 
     // The stored outer size in pixels, until the frame's size is known.
     QSize m_outerSize;
+    // The placement as read at load: left, top, width, height in twips.
+    std::array<float, 4> m_loadedTwips{};
 };

@@ -4,6 +4,7 @@
 #include "TempDir.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,9 +145,29 @@ private slots:
         QCOMPARE(stored("MainTop"), QString("2250"));
         QCOMPARE(stored("MainWidth"), QString("7500"));
         QCOMPARE(stored("MainHeight"), QString("6000"));
+        // The store is a plain INI file where the desktop keeps settings.
+        QFile file(QString::fromStdString(m_config->file("Cardeno/Cardeno.conf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ini = file.readAll();
+        QVERIFY2(ini.contains("[Settings]") && ini.contains("MainLeft=3000"), ini.constData());
 
         auto again = loadedMain();
         QTRY_COMPARE(again->frameGeometry(), QRect(200, 150, 500, 400));
+    }
+
+    void untouchedWindowKeepsTheStoredTwipsExactly()
+    {
+        // 6500 twips is 433.3 pixels: the window shows 433, yet 6500 is kept.
+        store({{"MainLeft", "1000"}, {"MainTop", "1007.5"}});
+        {
+            auto w = loadedMain();
+            QTRY_COMPARE(w->frameGeometry().size(), QSize(433, 433));
+            w->close();
+        }
+        QCOMPARE(stored("MainLeft"), QString("1000"));
+        QCOMPARE(stored("MainTop"), QString("1007.5"));
+        QCOMPARE(stored("MainWidth"), QString("6500"));
+        QCOMPARE(stored("MainHeight"), QString("6500"));
     }
 
     void minimisedWindowStoresNothing()
@@ -163,7 +184,7 @@ private slots:
 
     void storedTextThatIsNotANumberFallsBackToItsDefault()
     {
-        store({{"MainLeft", "abc"}, {"MainTop", "1e99"}, {"MainWidth", "7500.0"}, {"MainHeight", ""}});
+        store({{"MainLeft", "abc"}, {"MainTop", "1e20"}, {"MainWidth", "7500.0"}, {"MainHeight", ""}});
         auto w = loadedMain();
         QTRY_COMPARE(w->frameGeometry(), QRect(67, 67, 500, 433));
     }
