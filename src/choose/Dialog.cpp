@@ -4,6 +4,7 @@
 #include "choose/Form4.h"
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/Controls.h"
 #include "platform/FitText.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramDirectory.h"
@@ -14,20 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, const QRect& rect, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(rect);
-    // Captions hang from the top of their box, as the design places them.
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
-} // namespace
 
 Dialog::Dialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -45,9 +32,9 @@ Dialog::Dialog(QWidget* parent)
     select->setObjectName("select");
     select->setGeometry(twipsRect(120, 120, 4095, 5415));
 
-    Label1[0] = label(select, "Label1_0", twipsRect(120, 240, 1215, 255), QStringLiteral("初級 (Level 1)"));
-    Label1[1] = label(select, "Label1_1", twipsRect(120, 1920, 1215, 255), QStringLiteral("中級 (Level 2)"));
-    Label2 = label(select, "Label2", twipsRect(2160, 1920, 1335, 255), QStringLiteral("上級 (Level 3)"));
+    Label1[0] = designLabel(select, "Label1_0", twipsRect(120, 240, 1215, 255), QStringLiteral("初級 (Level 1)"));
+    Label1[1] = designLabel(select, "Label1_1", twipsRect(120, 1920, 1215, 255), QStringLiteral("中級 (Level 2)"));
+    Label2 = designLabel(select, "Label2", twipsRect(2160, 1920, 1335, 255), QStringLiteral("上級 (Level 3)"));
     for (QLabel* l : {Label1[0], Label1[1], Label2})
         fitCaption(l);
 

@@ -39,16 +39,6 @@ void setBackground(QWidget* w, const QColor& colour)
     w->setPalette(pal);
 }
 
-QLabel* label(QWidget* parent, const char* name, const QRect& rect, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(rect);
-    // Captions hang from the top of their box, as the design places them.
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QRect& rect, const QString& caption,
                     const QString& tip = QString())
 {
@@ -102,9 +92,9 @@ Form1::Form1(QWidget* parent)
     // Resizable; the controls keep their places (no layout).
     resize(twipsSize(7200, 6060));
 
-    Label7 = label(this, "Label7", twipsRect(120, 240, 975, 375), QStringLiteral("ファイル名："));
-    Label8 = label(this, "Label8", twipsRect(1080, 240, 2415, 255), QStringLiteral("Sample"));
-    Label2 = label(this, "Label2", twipsRect(3840, 240, 615, 255), QStringLiteral("Source："));
+    Label7 = designLabel(this, "Label7", twipsRect(120, 240, 975, 375), QStringLiteral("ファイル名："));
+    Label8 = designLabel(this, "Label8", twipsRect(1080, 240, 2415, 255), QStringLiteral("Sample"));
+    Label2 = designLabel(this, "Label2", twipsRect(3840, 240, 615, 255), QStringLiteral("Source："));
     Label2->setVisible(false);
     Text4 = lineBox(this, "Text4", twipsRect(4800, 240, 2415, 255), QStringLiteral("Source"), false);
 
@@ -122,11 +112,11 @@ Form1::Form1(QWidget* parent)
     // Designed with the workspace colour as background, which a push button does not show.
     Command1 = button(this, "Command1", twipsRect(5640, 720, 1335, 615), QStringLiteral("知っている"),
                       QStringLiteral("意味を知っていれば、こちらをクリック"));
-    Label1 = label(this, "Label1", twipsRect(240, 960, 975, 255), QStringLiteral("問題："));
+    Label1 = designLabel(this, "Label1", twipsRect(240, 960, 975, 255), QStringLiteral("問題："));
     Text1 = multiLineBox(this, "Text1", twipsRect(480, 1320, 4455, 615), QStringLiteral("問題"));
     Command5 = button(this, "Command5", twipsRect(5640, 1800, 1335, 615), QStringLiteral("知らない"),
                       QStringLiteral("意味を知らなければ、こちらをクリック"));
-    Label3 = label(this, "Label3", twipsRect(240, 2160, 855, 255), QStringLiteral("解答："));
+    Label3 = designLabel(this, "Label3", twipsRect(240, 2160, 855, 255), QStringLiteral("解答："));
     Text2 = multiLineBox(this, "Text2", twipsRect(480, 2520, 4455, 975), QStringLiteral("解答"));
 
     Image2 = new SvgImage(QStringLiteral(":/undo-arrow.svg"), false, this);
@@ -136,9 +126,9 @@ Form1::Form1(QWidget* parent)
     Image2->setVisible(false);
     Image2->setEnabled(false);
 
-    Label6 = label(this, "Label6", twipsRect(5400, 3480, 735, 255), QStringLiteral("正解数："));
+    Label6 = designLabel(this, "Label6", twipsRect(5400, 3480, 735, 255), QStringLiteral("正解数："));
     Text5 = lineBox(this, "Text5", twipsRect(6240, 3480, 615, 180), QStringLiteral("正解数"), true);
-    Label5 = label(this, "Label5", twipsRect(240, 3720, 1575, 255), QStringLiteral("その他（例文など）："));
+    Label5 = designLabel(this, "Label5", twipsRect(240, 3720, 1575, 255), QStringLiteral("その他（例文など）："));
 
     Line1 = new QFrame(this);
     Line1->setObjectName("Line1");
@@ -150,7 +140,7 @@ Form1::Form1(QWidget* parent)
     linePalette.setColor(QPalette::WindowText, Qt::black);
     Line1->setPalette(linePalette);
 
-    Label4 = label(this, "Label4", twipsRect(5400, 4080, 735, 255), QStringLiteral("問題数："));
+    Label4 = designLabel(this, "Label4", twipsRect(5400, 4080, 735, 255), QStringLiteral("問題数："));
     Text6 = lineBox(this, "Text6", twipsRect(6240, 4080, 615, 180), QStringLiteral("問題数"), true);
     Text3 = multiLineBox(this, "Text3", twipsRect(480, 4080, 4455, 855), QStringLiteral("その他（例文など）"));
 

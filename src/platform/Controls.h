@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QRect>
 #include <QWidget>
 
@@ -15,4 +16,12 @@ W* place(W* widget, const char* name, const QRect& rect)
     widget->setObjectName(name);
     widget->setGeometry(rect);
     return widget;
+}
+
+// A label as designed: its caption hangs from the top of its box.
+inline QLabel* designLabel(QWidget* parent, const char* name, const QRect& rect, const QString& caption)
+{
+    auto* l = place(new QLabel(caption, parent), name, rect);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
 }

@@ -103,8 +103,8 @@ int MsgBox(const QString& prompt, int code, const QString& title)
         grid->addItem(new QSpacerItem(twips(3600), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
                       1, grid->columnCount());
     QList<QPushButton*> pushButtons;
-    for (const auto& spec : buttons)
-        pushButtons.append(box.addButton(QString::fromUtf8(spec.text), spec.role));
+    for (const auto& button : buttons)
+        pushButtons.append(box.addButton(QString::fromUtf8(button.text), button.role));
     box.setDefaultButton(pushButtons[defaultButton]);
     // Esc answers Cancel where there is one, else the only button; never Yes.
     for (int i = 0; i < buttons.size(); ++i)
