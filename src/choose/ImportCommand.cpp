@@ -1,6 +1,7 @@
 // cardeno-import: the text import on the command line, for people who write
 // question sets. Same engine as the import window.
 
+#include "choose/CsvImport.h"
 #include "choose/TextImport.h"
 #include "data/QuestionRecord.h"
 
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr const char* Help = R"(使い方: cardeno-import [--utf8] 読み込むファイル 書き込むファイル
-Usage:  cardeno-import [--utf8] SOURCE TARGET
+constexpr const char* Help = R"(使い方: cardeno-import [--csv | --tsv] [--cp932 | --utf8] 読み込むファイル 書き込むファイル
+Usage:  cardeno-import [--csv | --tsv] [--cp932 | --utf8] SOURCE TARGET
 
 テキストファイルを問題集ファイル (.cdq) に変換します。
 Turns a text file into a question set file (.cdq).
@@ -45,6 +46,32 @@ The text format
   Longer lines are cut at a whole character. Block k becomes record k, numbered k
   and marked as not yet answered correctly.
 
+CSV・TSV (--csv はカンマ区切り、--tsv はタブ区切り)
+  表計算ソフトや他の単語カードソフトが書き出す形式です。1 行 1 問で、列は
+  問題、解答、その他、出典の順です。5 列目からは読み飛ばし、足りない列は空にします。
+  値は " で囲めば区切り文字や改行を含められます（" そのものは "" と書きます）。
+  # で始まる行と、空の行は読み飛ばします。最初の行の 1 列目と 2 列目が見出し
+  （問題と解答、question と answer、front と back など）なら、その行も読み飛ばします。
+  文字コード: BOM があればそれに従います（UTF-8、UTF-16）。なければ UTF-8 として
+  正しいものは UTF-8、それ以外はシフト JIS です。--cp932、--utf8 で指定もできます。
+  最後の問題に "end" の印が付きます。長すぎる値は文字の切れ目で切り詰め、
+  シフト JIS にない文字は "?" にして、その行を知らせます。
+  引用符の閉じていない行などがあれば、その行を知らせ、何も書き込みません。
+
+CSV and TSV (--csv comma-separated, --tsv tab-separated)
+  As spreadsheets and other flash-card programs write them. One question per row,
+  columns question, answer, note, source; further columns are ignored, missing
+  ones left empty. A field in double quotes may hold separators and line breaks
+  (a quote itself is written ""). Rows starting with # and empty rows are skipped;
+  so is a first row whose first two cells are headings (問題/解答, question/answer,
+  front/back and the like).
+  Encoding: a byte order mark decides (UTF-8, UTF-16); without one, valid UTF-8 is
+  read as UTF-8 and anything else as Shift_JIS; --cp932 or --utf8 force one.
+  The last question gets the "end" mark. Values too long are cut at a whole
+  character and characters Shift_JIS lacks become "?", each reported by its line.
+  A malformed row (an unclosed quote, text after a closing quote) is reported by
+  its line, and nothing is written.
+
 書き込むファイルが既にあるときは先頭から上書きし、短くはしません。
 An existing target is overwritten from its start and never shortened.
 
@@ -55,8 +82,8 @@ An existing target is overwritten from its start and never shortened.
 int usage(const char* message)
 {
     std::fprintf(stderr, "cardeno-import: %s\n", message);
-    std::fprintf(stderr, "使い方: cardeno-import [--utf8] 読み込むファイル 書き込むファイル\n"
-                         "Usage:  cardeno-import [--utf8] SOURCE TARGET   (--help で詳しく / for more)\n");
+    std::fprintf(stderr, "使い方: cardeno-import [--csv | --tsv] [--cp932 | --utf8] 読み込むファイル 書き込むファイル\n"
+                         "Usage:  cardeno-import [--csv | --tsv] [--cp932 | --utf8] SOURCE TARGET   (--help で詳しく / for more)\n");
     return 2;
 }
 
@@ -79,11 +106,42 @@ bool linesEndInLfOnly(const std::string& path)
     return head.find('\n') != std::string::npos && head.find('\r') == std::string::npos;
 }
 
+// The same reports as the six-line import, plus the warnings about cut or
+// replaced text, which do not make the import fail.
+int importCsvCommand(const std::string& source, const std::string& target, CsvSeparator separator,
+                     CsvEncoding encoding)
+{
+    const auto result = importCsv(source, target, separator, encoding);
+    if (result.refused()) {
+        std::fprintf(stderr, "ファイルを読み込めません。\n  %s\n", describeRefusal(result).c_str());
+        return 1;
+    }
+    for (const auto& w : result.warnings)
+        std::fprintf(stderr, "注意: %s\n", describe(w).c_str());
+    if (result.written.failed()) {
+        std::fputs("ファイルを読み込めません。\n", stderr);
+        for (const auto& f : result.written.failures)
+            std::fprintf(stderr, "  %s\n", describe(f).c_str());
+        const auto more = result.written.failureCount - static_cast<std::int64_t>(result.written.failures.size());
+        if (more > 0)
+            std::fprintf(stderr, "  ほか %lld 件\n", static_cast<long long>(more));
+        return 1;
+    }
+    std::printf("%lld 問を書き込みました: %s\n", static_cast<long long>(result.written.written), target.c_str());
+    const long long left = recordsIn(target) - result.written.written;
+    if (left > 0)
+        std::fprintf(stderr, "注意: %s の後ろには前からのレコードが %lld 件残っています。\n", target.c_str(), left);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     SourceEncoding encoding = SourceEncoding::Cp932;
+    bool csv = false;
+    CsvSeparator separator = CsvSeparator::Comma;
+    CsvEncoding csvEncoding = CsvEncoding::Detect;
     std::vector<std::string> paths;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
@@ -94,6 +152,13 @@ int main(int argc, char** argv)
         }
         if (options && arg == "--utf8") {
             encoding = SourceEncoding::Utf8;
+            csvEncoding = CsvEncoding::Utf8;
+        } else if (options && arg == "--cp932") {
+            encoding = SourceEncoding::Cp932;
+            csvEncoding = CsvEncoding::Cp932;
+        } else if (options && (arg == "--csv" || arg == "--tsv")) {
+            csv = true;
+            separator = arg == "--csv" ? CsvSeparator::Comma : CsvSeparator::Tab;
         } else if (options && arg == "--") {
             options = false;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
@@ -107,6 +172,8 @@ int main(int argc, char** argv)
 
     const std::string& source = paths[0];
     const std::string& target = paths[1];
+    if (csv)
+        return importCsvCommand(source, target, separator, csvEncoding);
     const auto result = importText(source, target, encoding);
 
     if (result.failed()) {

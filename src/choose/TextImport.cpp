@@ -208,6 +208,49 @@ ImportResult importText(const std::string& sourcePath, const std::string& target
     return result;
 }
 
+ImportResult writeBlocks(const std::vector<ImportBlock>& blocks, const std::string& targetPath,
+                         SourceEncoding encoding)
+{
+    using Step = ImportFailure::Step;
+    ImportResult result;
+    Failures failures(result);
+    RecordFile target(QuestionRecord::Size);
+    if (!target.open(targetPath)) {
+        const auto f = FileFailure::of(FileFailure::Kind::Open, target);
+        failures.add(Step::OpenTarget, 0, 0, targetPath, f.errorNumber, f.reason());
+        return result;
+    }
+    QuestionRecord record;
+    RecordRun run(target, result, failures);
+    std::int64_t k = 0;
+    for (const auto& block : blocks) {
+        ++k;
+        ++result.blocks;
+        if (k <= MaxQuestions) {
+            record.setNo(static_cast<std::int16_t>(k));
+        } else {
+            record.setNo(static_cast<std::int16_t>(MaxQuestions));
+            if (k == MaxQuestions + 1)
+                failures.add(Step::NumberTooLarge, k, block.line, targetPath, 0, {});
+        }
+        const std::array<const std::string*, LinesPerBlock> lines{
+            nullptr, &block.question, &block.answer, &block.note, &block.source, &block.endMark};
+        for (int i = 1; i < LinesPerBlock; ++i)
+            putField(record, Fields[i], *lines[i], encoding);
+        reinterpret_cast<char*>(record.data())[QuestionRecord::CorrectOffset] = '0';
+        run.add(k, record);
+    }
+    run.flush();
+    target.close();
+    // The run numbers lines as six-line blocks; name the block's own line.
+    for (auto& f : result.failures)
+        if (f.step == Step::WriteRecord && f.block >= 1 && f.block <= static_cast<std::int64_t>(blocks.size()))
+            f.line = blocks[static_cast<std::size_t>(f.block - 1)].line;
+    std::stable_sort(result.failures.begin(), result.failures.end(),
+                     [](const ImportFailure& a, const ImportFailure& b) { return a.line < b.line; });
+    return result;
+}
+
 std::string describe(const ImportFailure& f)
 {
     using Step = ImportFailure::Step;

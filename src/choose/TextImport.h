@@ -55,5 +55,23 @@ struct ImportResult
 ImportResult importText(const std::string& sourcePath, const std::string& targetPath,
                         SourceEncoding encoding = SourceEncoding::Cp932);
 
+// One question for writeBlocks: what lines 2 to 6 of a block hold, and the
+// line of its source where it starts (for the failures).
+struct ImportBlock
+{
+    std::string question;
+    std::string answer;
+    std::string note;
+    std::string source;
+    std::string endMark;
+    std::int64_t line = 0;
+};
+
+// Writes block k as record k of the target by the same rules as importText:
+// created when absent, never shortened, `No` k, `Correct` "0", each text cut
+// or padded to its field. For importers of other formats.
+ImportResult writeBlocks(const std::vector<ImportBlock>& blocks, const std::string& targetPath,
+                         SourceEncoding encoding);
+
 // One line of text, in Japanese, telling what failed and where.
 std::string describe(const ImportFailure& failure);

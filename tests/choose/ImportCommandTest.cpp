@@ -22,10 +22,10 @@ std::string quoted(const std::string& s)
     return q + "'";
 }
 
-CommandRun run(const std::string& arguments)
+CommandRun run(const std::string& arguments, const char* program = CARDENO_IMPORT)
 {
     CommandRun r;
-    const std::string command = quoted(CARDENO_IMPORT) + " " + arguments + " 2>&1";
+    const std::string command = quoted(program) + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return r;
@@ -94,6 +94,84 @@ TEST(ImportCommand, UsageAndHelp)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("6 行"), std::string::npos);
     EXPECT_NE(help.out.find("Six lines per question"), std::string::npos);
+}
+
+TEST(ImportCommand, CsvAndTsvWithTheirWarningsAndRefusals)
+{
+    TempDir dir;
+    const std::string target = quoted(dir.file("s.cdq"));
+    writeBytes(dir.file("s.csv"), "\xEF\xBB\xBF問題,解答\r\n語,word\r\n" + std::string(60, 'q') + ",x\r\n");
+    CommandRun r = run("--csv " + quoted(dir.file("s.csv")) + " " + target);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("2 問を書き込みました"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("3 行目: 問題（1 列目）が長すぎる"), std::string::npos) << r.out;
+    std::string bytes = readBytes(dir.file("s.cdq"));
+    ASSERT_EQ(bytes.size(), 512u);
+    EXPECT_EQ(bytes.substr(2, 3), "\x8C\xEA ");
+    EXPECT_EQ(bytes.substr(508, 4), "0end");
+
+    writeBytes(dir.file("s.tsv"), "a,b\t\x82\xA0\r\n");
+    r = run("--tsv --cp932 " + quoted(dir.file("s.tsv")) + " " + target);
+    EXPECT_EQ(r.status, 0) << r.out;
+    bytes = readBytes(dir.file("s.cdq"));
+    EXPECT_EQ(bytes.substr(0, 5), std::string("\x01\x00" "a,b", 5));
+    EXPECT_EQ(bytes.substr(52, 2), "\x82\xA0");
+
+    const std::string before = readBytes(dir.file("s.cdq"));
+    writeBytes(dir.file("bad.csv"), "q,a\r\n\"open,a\r\n");
+    r = run("--csv " + quoted(dir.file("bad.csv")) + " " + target);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.rfind("ファイルを読み込めません。\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("2 行目（1 列目）で始まる引用符"), std::string::npos) << r.out;
+    EXPECT_EQ(readBytes(dir.file("s.cdq")), before);
+}
+
+TEST(ImportCommand, HelpExplainsCsvInBothLanguages)
+{
+    const CommandRun help = run("--help");
+    EXPECT_NE(help.out.find("--tsv はタブ区切り"), std::string::npos);
+    EXPECT_NE(help.out.find("--tsv tab-separated"), std::string::npos);
+}
+
+TEST(ExportCommand, WritesTextThatImportsBackAndWarnsAboutMarks)
+{
+    TempDir dir;
+    writeBytes(dir.file("s.txt"), "1\r\nword\r\n\x8C\xEA\r\nnote\r\nsrc\r\n-\r\n2\r\nq\r\na\r\n\r\n\r\nend\r\n");
+    ASSERT_EQ(run(quoted(dir.file("s.txt")) + " " + quoted(dir.file("s.cdq"))).status, 0);
+    const std::string set = readBytes(dir.file("s.cdq"));
+
+    CommandRun r = run(quoted(dir.file("s.cdq")) + " " + quoted(dir.file("out.txt")), CARDENO_EXPORT);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(readBytes(dir.file("out.txt")), readBytes(dir.file("s.txt")));
+    EXPECT_EQ(r.out.find("注意"), std::string::npos) << r.out;
+
+    std::string marked = set;
+    marked[252] = '1';
+    writeBytes(dir.file("m.cdq"), marked);
+    r = run(quoted(dir.file("m.cdq")) + " " + quoted(dir.file("out.txt")), CARDENO_EXPORT);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("正解の印の付いた問題が 1 問"), std::string::npos) << r.out;
+
+    r = run("--csv " + quoted(dir.file("m.cdq")) + " " + quoted(dir.file("out.csv")), CARDENO_EXPORT);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("注意"), std::string::npos) << r.out;
+    EXPECT_NE(readBytes(dir.file("out.csv")).find("word,語,note,src,1\r\n"), std::string::npos);
+
+    r = run(quoted(dir.file("absent.cdq")) + " " + quoted(dir.file("out.txt")), CARDENO_EXPORT);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("問題ファイルを開けません"), std::string::npos) << r.out;
+}
+
+TEST(ExportCommand, UsageAndHelp)
+{
+    EXPECT_EQ(run("", CARDENO_EXPORT).status, 2);
+    EXPECT_EQ(run("a", CARDENO_EXPORT).status, 2);
+    EXPECT_EQ(run("--utf8 --csv a b", CARDENO_EXPORT).status, 2);
+    EXPECT_EQ(run("--bogus a b", CARDENO_EXPORT).status, 2);
+    const CommandRun help = run("--help", CARDENO_EXPORT);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("表計算ソフト"), std::string::npos);
+    EXPECT_NE(help.out.find("byte order mark"), std::string::npos);
 }
 
 } // namespace
