@@ -116,8 +116,11 @@ int importCsvCommand(const std::string& source, const std::string& target, CsvSe
         std::fprintf(stderr, "ファイルを読み込めません。\n  %s\n", describeRefusal(result).c_str());
         return 1;
     }
-    for (const auto& w : result.warnings)
-        std::fprintf(stderr, "注意: %s\n", describe(w).c_str());
+    constexpr std::size_t shown = 100;
+    for (std::size_t i = 0; i < result.warnings.size() && i < shown; ++i)
+        std::fprintf(stderr, "注意: %s\n", describe(result.warnings[i]).c_str());
+    if (result.warnings.size() > shown)
+        std::fprintf(stderr, "注意: ほか %zu 件\n", result.warnings.size() - shown);
     if (result.written.failed()) {
         std::fputs("ファイルを読み込めません。\n", stderr);
         for (const auto& f : result.written.failures)
@@ -127,7 +130,14 @@ int importCsvCommand(const std::string& source, const std::string& target, CsvSe
             std::fprintf(stderr, "  ほか %lld 件\n", static_cast<long long>(more));
         return 1;
     }
-    std::printf("%lld 問を書き込みました: %s\n", static_cast<long long>(result.written.written), target.c_str());
+    // How the text was taken, so a wrong guess is easy to spot.
+    std::string how = result.encoding == SourceEncoding::Utf8 ? "UTF-8" : "シフト JIS";
+    if (result.byteOrderMark)
+        how += "、BOM 付き";
+    if (result.headerSkipped)
+        how += "、見出しの行は読み飛ばしました";
+    std::printf("%lld 問を書き込みました: %s（%s）\n", static_cast<long long>(result.written.written), target.c_str(),
+                how.c_str());
     const long long left = recordsIn(target) - result.written.written;
     if (left > 0)
         std::fprintf(stderr, "注意: %s の後ろには前からのレコードが %lld 件残っています。\n", target.c_str(), left);

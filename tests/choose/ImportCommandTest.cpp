@@ -124,6 +124,18 @@ TEST(ImportCommand, CsvAndTsvWithTheirWarningsAndRefusals)
     EXPECT_EQ(r.out.rfind("ファイルを読み込めません。\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("2 行目（1 列目）で始まる引用符"), std::string::npos) << r.out;
     EXPECT_EQ(readBytes(dir.file("s.cdq")), before);
+
+    // Every row cut: the first hundred warnings, then how many more.
+    std::string rows;
+    for (int i = 0; i < 102; ++i)
+        rows += std::string(51, 'a') + ",x\r\n";
+    writeBytes(dir.file("long.csv"), rows);
+    r = run("--csv " + quoted(dir.file("long.csv")) + " " + quoted(dir.file("long.cdq")));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("100 行目: 問題"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("101 行目"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ほか 2 件"), std::string::npos) << r.out;
+    EXPECT_EQ(readBytes(dir.file("long.cdq")).size(), 102u * 256);
 }
 
 TEST(ImportCommand, HelpExplainsCsvInBothLanguages)
