@@ -79,6 +79,9 @@ std::vector<CsvCase> cases()
          {{"a, b", "say \"hi\"", "line 1\nline 2\nline 3", "src"}, {repeat("n", 50), "x"}}, false,
          // The second row starts on line 4, after the two breaks inside the quotes.
          {{Kind::Cut, 4, 1}}},
+        // A quote that does not open a field is an ordinary character.
+        {"QuoteInsideAnUnquotedFieldIsKept", "5\" disk,x\"y\r\n", CsvSeparator::Comma, CsvEncoding::Detect,
+         {{"5\" disk", "x\"y"}}},
         {"QuotedEmptyFieldAndSeparatorAtTheEnd", "\"\",a,\r\n", CsvSeparator::Comma, CsvEncoding::Detect,
          {{"", "a"}}},
         {"TsvKeepsCommasAndIgnoresExtraColumns", "q, 1\ta\tn\ts\tmark\tmore\r\n\"t\tab\"\tx\r\n", CsvSeparator::Tab,
