@@ -167,8 +167,11 @@ int main(int argc, char** argv)
             encoding = SourceEncoding::Cp932;
             csvEncoding = CsvEncoding::Cp932;
         } else if (options && (arg == "--csv" || arg == "--tsv")) {
+            const CsvSeparator chosen = arg == "--csv" ? CsvSeparator::Comma : CsvSeparator::Tab;
+            if (csv && chosen != separator)
+                return usage("--csv と --tsv は一緒に使えません / give only one of --csv and --tsv");
             csv = true;
-            separator = arg == "--csv" ? CsvSeparator::Comma : CsvSeparator::Tab;
+            separator = chosen;
         } else if (options && arg == "--") {
             options = false;
         } else if (options && arg.size() > 1 && arg[0] == '-') {

@@ -140,6 +140,7 @@ TEST(ImportCommand, CsvAndTsvWithTheirWarningsAndRefusals)
 
 TEST(ImportCommand, HelpExplainsCsvInBothLanguages)
 {
+    EXPECT_EQ(run("--csv --tsv a b").status, 2);
     const CommandRun help = run("--help");
     EXPECT_NE(help.out.find("--tsv はタブ区切り"), std::string::npos);
     EXPECT_NE(help.out.find("--tsv tab-separated"), std::string::npos);
