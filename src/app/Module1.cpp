@@ -32,6 +32,8 @@ void initApplication()
     QApplication::setOrganizationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/cardeno.svg")));
+    // Lets the desktop match the windows to the installed menu entry.
+    QApplication::setDesktopFileName(QStringLiteral("org.cardeno.Cardeno"));
     // The windows were laid out for a Japanese desktop's default font: a
     // proportional Gothic at 9 points, whose Latin letters are narrow too.
     QApplication::setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
