@@ -70,7 +70,8 @@ int copyIfAbsent(const fs::path& source, const fs::path& target)
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    const fs::path part = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    const std::string partName = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".part";
+    const fs::path part = target.parent_path() / partName;
     ::unlink(part.c_str());
     const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
