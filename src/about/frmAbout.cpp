@@ -1,6 +1,6 @@
 #include "about/frmAbout.h"
 
-#include "app/AppInfo.h"
+#include "platform/AppInfo.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
@@ -91,6 +91,7 @@ frmAbout::frmAbout(QWidget* owner)
     Label3 = label(this, "Label3", twipsRect(2640, 1080, 1455, 255), QStringLiteral("単語カード版"));
     Label3->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true));
 
+    // A fixed label, not taken from the version numbers.
     Label4 = label(this, "Label4", twipsRect(2280, 1440, 855, 255), QStringLiteral("v1.1"));
 
     Label1 = label(this, "Label1", twipsRect(1680, 1920, 3735, 375),

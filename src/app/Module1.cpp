@@ -1,10 +1,13 @@
 #include "app/Module1.h"
 
-#include "app/AppInfo.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "data/DataDirectoryMessage.h"
 #include "drill/DrillState.h"
+#include "platform/AppInfo.h"
 #include "platform/Fonts.h"
+#include "platform/MsgBox.h"
+#include "platform/ProgramDirectory.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +32,8 @@ void initApplication()
     QApplication::setOrganizationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/cardeno.svg")));
+    // Lets the desktop match the windows to the installed menu entry.
+    QApplication::setDesktopFileName(QStringLiteral("org.cardeno.Cardeno"));
     // The windows were laid out for a Japanese desktop's default font: a
     // proportional Gothic at 9 points, whose Latin letters are narrow too.
     QApplication::setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
@@ -46,6 +51,11 @@ void Main()
     g_mainWindow = new frmMain;
     g_mainWindow->Form_Load(splash);
     g_mainWindow->show();
+
+    // Installed, the learner's sets and scores get a directory of their own;
+    // the program opens all the same when it cannot be made ready.
+    if (const auto failure = prepareDataDirectory())
+        MsgBox(QString::fromStdString(dataDirectoryMessage(failure)), 48);
 }
 
 } // namespace Module1

@@ -1,10 +1,10 @@
 #include "app/frmMain.h"
 
 #include "about/frmAbout.h"
-#include "app/AppInfo.h"
 #include "choose/Dialog.h"
 #include "choose/Form3.h"
 #include "choose/file.h"
+#include "platform/AppInfo.h"
 #include "platform/CommonDialog.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Twips.h"
@@ -212,7 +212,7 @@ void frmMain::mnuSeiseki_Click()
 void frmMain::mnuHelpContents_Click()
 {
     // The directory is joined without looking at how it ends.
-    CommonDialog1->HelpFile = QString::fromStdString(programDirectory()) + QStringLiteral("/Cardeno.hlp");
+    CommonDialog1->HelpFile = QString::fromStdString(helpDirectory()) + QStringLiteral("/Cardeno.hlp");
     CommonDialog1->HelpCommand = CommonDialog::cdlHelpContents;
     CommonDialog1->ShowHelp();
 }

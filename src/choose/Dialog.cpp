@@ -94,7 +94,7 @@ QList<QRadioButton*> Dialog::options() const
 void Dialog::OKButton_Click()
 {
     auto& state = Module1::drillState();
-    state.SetDirectory = programDirectory();
+    state.SetDirectory = dataDirectory();
     QRadioButton* chosen = nullptr;
     for (QRadioButton* option : options())
         if (option->isChecked())

@@ -4,7 +4,7 @@
 #include "platform/ProgramDirectory.h"
 #include "platform/RecordFile.h"
 
-std::string scoreTablePath() { return programDirectory() + "/seisekihyo.txt"; }
+std::string scoreTablePath() { return dataDirectory() + "/seisekihyo.txt"; }
 
 FileFailure RecordScore(std::string_view name, std::int16_t questionCount, std::int16_t correctCount)
 {

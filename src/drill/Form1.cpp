@@ -1,10 +1,10 @@
 #include "drill/Form1.h"
 
-#include "app/AppInfo.h"
 #include "app/Module1.h"
 #include "data/FailureMessage.h"
 #include "data/ScoreTable.h"
 #include "drill/DrillOperations.h"
+#include "platform/AppInfo.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/Controls.h"
 #include "platform/FitText.h"

@@ -1,6 +1,6 @@
 #include "platform/CommonDialog.h"
 
-#include "about/HelpViewer.h"
+#include "platform/HelpViewer.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "platform/MsgBox.h"
 
-#include "app/AppInfo.h"
+#include "platform/AppInfo.h"
 #include "platform/Twips.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "about/HelpViewer.h"
+#include "platform/HelpViewer.h"
 #include "app/Module1.h"
 #include "app/frmMain.h"
 #include "platform/CommonDialog.h"

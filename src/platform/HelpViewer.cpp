@@ -1,6 +1,6 @@
-#include "about/HelpViewer.h"
+#include "platform/HelpViewer.h"
 
-#include "app/AppInfo.h"
+#include "platform/AppInfo.h"
 
 #include <QAction>
 #include <QFileInfo>
