@@ -98,7 +98,8 @@ LEFT_OUT = {
 }
 SENSITIVE = re.compile(
     r"\b(vulgar|obscene|offensive|derogatory|disparaging|pejorative|slur|ethnic slur|"
-    r"sexual intercourse|genital\w*|penis|vagina|excrement|feces|urinate|prostitut\w*)\b",
+    r"sexual intercourse|genital\w*|penis|vagina|excrement|feces|urinate|prostitut\w*|"
+    r"obscenit\w*|profanit\w*|adulter\w*)\b",
     re.I)
 
 NEGATIVE_PREFIX = re.compile(r"^(un|in|im|il|ir|non|dis)")
@@ -271,6 +272,17 @@ class Candidate:
                 len(self.sense.glosses), self.entry.line_no)
 
 
+def verb_as_adjective(entry, sense):
+    """An ichidan verb glossed "to be ..." says an adjective in its -ている
+    form (似る: 似ている); one already in that form stays (付いている)."""
+    text = entry.kana if "uk" in sense.tags or not entry.kanji else entry.kanji
+    if text.endswith("ている"):
+        return text
+    if "v1" in sense.pos and text.endswith("る"):
+        return text[:-1] + "ている"
+    return None
+
+
 def in_freedict(candidate, confirmed):
     return any(t in confirmed for t in (candidate.entry.kanji, candidate.entry.kana,
                                         candidate.text, bare_meaning(candidate.text)))
@@ -288,10 +300,7 @@ def edict_candidates(word, pos, index, confirmed):
             if strength == 0:
                 text = shown_form(entry, sense, pos)
             else:
-                # An ichidan verb "to be ..." says an adjective in its
-                # -ている form: 似る -> 似ている.
-                text = entry.kana if "uk" in sense.tags or not entry.kanji else entry.kanji
-                text = text[:-1] + "ている" if "v1" in sense.pos and text.endswith("る") else None
+                text = verb_as_adjective(entry, sense)
             if text:
                 found.append(Candidate(text, entry, sense, i, strength))
     found.sort(key=lambda c: (c.rank()[0], not in_freedict(c, confirmed)) + c.rank()[1:])
@@ -607,6 +616,8 @@ def judge(word, edict, wordnet, freedict, review):
             verdict = "less common than the first"
         elif chosen and KATAKANA.match(c.text) and not KATAKANA.match(chosen[0]):
             verdict = "katakana after a Japanese word"
+        elif not chosen and c.qualified and not (c.text in approved or in_freedict(c, confirmed)):
+            verdict = "a narrower sense (qualified gloss) that FreeDict does not confirm"
         elif chosen and (c.qualified or c.index > 1 or c.sense.number > 2):
             verdict = "a side sense: only the first meaning may come from one"
         elif c.strength and chosen:

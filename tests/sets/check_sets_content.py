@@ -40,8 +40,7 @@ def meaning_fault(word, cls, meaning, edict, review):
             continue
         for entry, sense, _ in edict.get(key, []):
             if adjective_verb:
-                base = entry.kana if "uk" in sense.tags or not entry.kanji else entry.kanji
-                shown = base[:-1] + "ている" if "v1" in sense.pos and base.endswith("る") else None
+                shown = make_sets.verb_as_adjective(entry, sense)
             else:
                 shown = make_sets.shown_form(entry, sense, cls)
             if shown != meaning:
