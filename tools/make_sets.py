@@ -642,6 +642,10 @@ def judge(word, edict, wordnet, freedict, review):
     if all(KATAKANA.match(m) for m in chosen):
         raise Rejected("only katakana: " + MEANING_SEPARATOR.join(chosen), log)
     glosses = first[0].sense.glosses if first else []
+    if word in review.answers:
+        # The note defines the reviewed first meaning.
+        glosses = next((c.sense.glosses for c in candidates if c.text == chosen[0]
+                        or bare_meaning(c.text) == bare_meaning(chosen[0])), [])
     definition = ascii_text(choose_note_sense(word, pos, glosses, wordnet))
     if is_negative_word(word, wordnet, senses[0][1] if senses else ""):
         kept = [m for m in chosen if NEGATION.search(m)]
