@@ -1,33 +1,44 @@
 #!/usr/bin/env python3
 """Writes the import text of the 24 built-in question sets.
 
-Reads the FreeDict English-Japanese dictionary (Debian package
-dict-freedict-eng-jpn) and the SCOWL word lists (Debian package scowl) and
-writes one six-line-per-question text file per set, in code page 932 with
-CR LF line ends, ready for cardeno-import. The same inputs always give the
-same bytes. tools/README.md explains the choices made here.
+Words come from WordNet (Debian package wordnet-base), graded by how often
+they were tagged in its sense-tagged corpus and by the SCOWL size bands
+(package scowl). Each Japanese meaning is taken from EDICT (package edict)
+by the English gloss that gives the word, and kept only when the FreeDict
+English-Japanese dictionary (package dict-freedict-eng-jpn) gives it too or
+the level's review file approves it. The note is WordNet's definition of
+the sense the answer gives. The same inputs always give the same bytes.
+tools/README.md explains the choices made here.
 
-Usage: make_sets.py OUTPUT_DIR [--dict-dir DIR] [--scowl-dir DIR]
+Usage: make_sets.py OUTPUT_DIR
        make_sets.py --review WORD...   (shows how words are judged)
+       make_sets.py --list LEVEL       (one level's cards, one a line)
 """
 
 import argparse
 import gzip
 import hashlib
+import math
 import os
 import re
 import sys
 import unicodedata
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+REVIEW_DIR = os.path.join(HERE, "review")
+EDICT = "/usr/share/edict/edict"
+WORDNET_DIR = "/usr/share/wordnet"
 DICT_DIR = "/usr/share/dictd"
 DICT_NAME = "freedict-eng-jpn"
 SCOWL_DIR = "/usr/share/dict/scowl"
 
-# The three levels: SCOWL size bands (smaller is commoner) and set counts.
+# Level, number of sets, and the pool of word ranks (by commonness) it
+# draws from. The pools are fixed and disjoint, so a decision about a word
+# of one level never moves the words of another.
 LEVELS = [
-    (1, (10,), 5),
-    (2, (20,), 13),
-    (3, (35,), 6),
+    (1, 5, 0, 1200),
+    (2, 13, 1200, 5000),
+    (3, 6, 5000, 14000),
 ]
 PER_SET = 50
 
@@ -35,103 +46,356 @@ QUESTION_BYTES = 50
 ANSWER_BYTES = 50
 NOTE_BYTES = 100
 SOURCE_BYTES = 50
-# The dictionary's name, short enough to show whole in the drill window.
-SOURCE = "FreeDict 英和辞典"
+SOURCE = "EDICT・FreeDict"
 
-MAX_MEANINGS = 4
-# Meanings scoring below this share of the first one's are left to the note.
-MINOR_SHARE = 0.4
+MAX_MEANINGS = 3
 MEANING_SEPARATOR = "、"
 
-# Parts of speech a learner drills, with the marks Japanese dictionaries use.
-POS_MARKS = {
-    "n": "【名】",
-    "v": "【動】",
-    "adj": "【形】",
-    "adv": "【副】",
-    "preposition": "【前】",
-    "pronoun": "【代】",
-    "conjunction": "【接】",
-    "interjection": "【間】",
-    "numeral": "【数】",
-    "determiner": "【限】",
+POS_MARKS = {"n": "【名】", "v": "【動】", "a": "【形】", "r": "【副】"}
+WORDNET_POS = {"n": "noun", "v": "verb", "a": "adj", "r": "adv"}
+# cntlist.rev's synset types: 5 is an adjective satellite.
+SS_TYPE = {"1": "n", "2": "v", "3": "a", "4": "r", "5": "a"}
+
+# EDICT tags that make a meaning unfit to teach: old, rare, slang, rude,
+# dialect. Irregular or outdated spellings (io, iK, ...) are skipped too.
+BAD_TAGS = {"arch", "obs", "obsc", "rare", "sl", "m-sl", "male-sl", "col", "vulg",
+            "derog", "X", "sens", "joc", "poet", "abbr", "chn", "id", "proverb", "yoji"}
+RUDE_TAGS = {"vulg", "derog", "X", "sens"}
+SPELLING_TAGS = {"io", "iK", "ik", "oK", "ok", "ateji", "gikun", "eK", "ek"}
+MISC_TAGS = BAD_TAGS | SPELLING_TAGS | {
+    "uk", "uK", "hon", "hum", "pol", "fam", "fem", "male", "on-mim", "ctr",
+    "exp", "vt", "vi", "quote", "mil", "int"}
+# Specialist fields; such senses come after everyday ones.
+FIELDS = {"Buddh", "Christn", "Shinto", "MA", "anat", "archit", "astron", "baseb",
+          "biol", "bot", "bus", "chem", "comp", "econ", "engr", "finc", "food",
+          "geol", "geom", "gramm", "law", "ling", "mahj", "math", "med", "music",
+          "physics", "shogi", "sports", "sumo", "zool", "ent", "tech", "elec"}
+POS_TAG = re.compile(r"^(adj-[a-z]+|adv(-to)?|aux(-[a-z]+)?|conj|cop(-da)?|ctr|exp|int|"
+                     r"n(-[a-z]+)?|num|pn|pref|prt|suf|unc|v[0-9][a-z0-9-]*|vk|vz|vn|vr|"
+                     r"vs(-[a-z])?|vt|vi|v-unspec)$")
+REAL_VERB = re.compile(r"^(v1|v5|v2|v4|vk|vz|vn|vr|vs-i|vs-s)")
+
+# Words that make poor cards: function words and auxiliaries, which WordNet
+# lists for a rare noun or adverb sense (will: 遺言, so: そう).
+FUNCTION_WORDS = {
+    "not", "none", "very", "too", "also", "then", "there", "here", "just", "only",
+    "even", "still", "yet", "ever", "much", "more", "most", "less", "least",
+    "rather", "quite", "thus", "hence", "else", "such", "other", "own", "all",
+    "any", "some", "each", "every", "many", "few", "several", "both", "either",
+    "neither", "be", "do", "have", "can", "will", "may", "might", "must",
+    "shall", "should", "would", "could", "one", "two", "three", "four", "five",
+    "six", "seven", "eight", "nine", "ten", "hundred", "thousand", "million",
+    "non", "per", "well", "way", "thing", "away", "back", "out", "off", "over",
+    "like", "about", "after", "before", "since", "along", "around", "across",
+    "however", "therefore", "indeed", "whatever", "etc", "later", "certain",
 }
-
-# Senses about sex, bodily waste or insults are dropped; a word most of whose
-# senses are such is left out altogether.
-SENSITIVE = re.compile(
-    r"\b(vulgar|obscene|derogatory|pejorative|slur|offensive language|"
-    r"sexual|sexually|sex act|sex with|having sex|anal sex|penis\w*|vagina\w*|"
-    r"clitoris|foreskin|testic\w*|scrot\w*|genital\w*|excrement|feces|"
-    r"urinate|urine|"
-    r"prostitut\w*|orgasm|prurient|foreplay)\b",
-    re.I)
-
-# Words whose rude or slang use is the one a learner meets first, though
-# the dictionary gives them politer senses.
+# Words whose rude or slang use is the one a learner meets first.
 LEFT_OUT = {
-    "ass", "bastard", "bitch", "butt", "cock", "crap", "damn", "poop",
-    "prick", "pussy", "screw", "screwed", "sexy", "slut", "tit", "whore",
-    "damned",
-    # Inflected forms whose entry misleads a beginner: an unrelated noun
-    # (felt: the cloth) or the meaning of another word (men: 人々).
-    "felt", "men",
-    # Participles whose only entry is a rare adjective (becoming: suiting).
-    "becoming", "lacking",
+    "ass", "bastard", "bitch", "butt", "cock", "crap", "damn", "poop", "prick",
+    "pussy", "screw", "sexy", "slut", "tit", "whore", "damned", "moron", "fag",
+    "gay", "queer", "dick", "dope", "nigger", "idiot", "sex", "piss", "shit",
+    "fuck", "hell", "jerk", "bloody", "drunk", "kill",
 }
-
-# Senses that are no meaning of their own (plural of ...) ...
-FORM_OF = re.compile(
-    r"\b(plural of|past tense|past participle|present participle|"
-    r"third-person|form of|spelling of|abbreviation|initialism|acronym)\b",
-    re.I)
-# ... or that a label marks as not current, standard English.
-OLD_OR_SLANG = re.compile(
-    r"(^|\(|, )(obsolete|archaic|dated|rare|dialect\w*|slang|colloquial|"
-    r"video games|internet slang)\b",
+SENSITIVE = re.compile(
+    r"\b(vulgar|obscene|offensive|derogatory|disparaging|pejorative|slur|ethnic slur|"
+    r"sexual intercourse|genital\w*|penis|vagina|excrement|feces|urinate|prostitut\w*|"
+    r"obscenit\w*|profanit\w*|adulter\w*)\b",
     re.I)
 
-# A leading "field: " or "(field)" label that says a sense belongs to a
-# trade or a science; such senses count for less. Grammar labels do not.
-FIELD_LABEL = re.compile(r"^(?:\(([^)]*)\)|([A-Za-z][A-Za-z ,-]*):)")
-GRAMMAR_LABELS = {
-    "transitive", "intransitive", "uncountable", "countable", "figuratively",
-    "figurative", "informal", "in plural", "usually in plural", "idiomatic",
-    "of a person", "of an object", "of people", "of food", "often",
-    "usually", "us", "uk", "british", "american",
-}
-
-NEGATION = re.compile(r"[不無非未没否]|ない|ぬ|ず")
-PLAIN_VERB = re.compile(r"[うすつぬぶむるぐ]$")
+NEGATIVE_PREFIX = re.compile(r"^(un|in|im|il|ir|non|dis)")
+NEGATION = re.compile(r"[不無非未没否]|ない|ません|ぬ$|ず$")
 KATAKANA = re.compile(r"^[\u30a0-\u30ffー・]+$")
-HIRAGANA = re.compile(r"^[\u3040-\u309f]+$")
-# A meaning is kept only when it is plain Japanese text: kana, kanji and
-# the few marks that belong to words. Anything else in the dictionary
-# (romaji, brackets, question marks) is a fragment or a comment.
+KANA = re.compile(r"^[\u3040-\u30ffー]+$")
 JAPANESE = re.compile(r"^[\u3040-\u309f\u30a0-\u30ff\u4e00-\u9fff々〆ヶ〇]+$")
 
 
-# The dictionary's meanings are ranked by how well they are attested, which
-# now and then puts a rarer meaning first. For these words a learner expects
-# the meaning given here (one of the dictionary's own) first.
-PREFERRED = {
-    "absence": "不在", "adjective": "形容詞", "big": "大きい", "business": "事業",
-    "change": "変化", "class": "学級", "date": "日付", "face": "顔",
-    "failure": "失敗", "fair": "公平", "get": "手に入れる", "ham": "ハム",
-    "hanging": "掛物", "independent": "独立", "late": "遅い",
-    "mistake": "間違い", "negative": "否定的", "operator": "操作者", "power": "力",
-    "punctuation": "句読点", "quiet": "静か", "reception": "受付", "ring": "輪",
-    "same": "同じ", "show": "見せる", "sign": "印", "status": "地位",
-    "technically": "厳密", "total": "合計", "traffic": "交通", "type": "種類",
-    "understanding": "理解",
-}
+# --- EDICT ------------------------------------------------------------------
 
-# Meanings never shown: misprints in the dictionary (仲核 for 中核) and
-# crude words for a rare sense.
-SKIPPED_MEANINGS = {"仲核", "目糞", "目垢", "目脂"}
+class Sense:
+    def __init__(self, pos, number):
+        self.pos = set(pos)
+        self.number = number
+        self.tags = set()
+        self.glosses = []
 
 
-# --- the dictionary -------------------------------------------------------
+class Entry:
+    def __init__(self, kanji, kana, line_no):
+        self.kanji = kanji
+        self.kana = kana
+        self.line_no = line_no
+        self.common = False
+        self.tags = set()
+        self.senses = []
+
+
+def parse_groups(text):
+    """Splits the leading (tag) groups off a gloss; stops at the first group
+    that is part of the gloss itself, such as "(hen's) egg"."""
+    groups = []
+    while True:
+        m = re.match(r"\s*\(([^()]*)\)\s*", text)
+        if not m:
+            break
+        items = m.group(1).split(",")
+        if not all(POS_TAG.match(i) or i in MISC_TAGS or i in FIELDS or i.isdigit()
+                   or i.endswith(":") for i in items):
+            break
+        groups.append(items)
+        text = text[m.end():]
+    return groups, text.strip()
+
+
+def parse_edict_line(line, line_no):
+    m = re.match(r"^(\S+)(?: \[(\S+)\])? /(.*)/$", line)
+    if not m:
+        return None
+    kanji, kana = (m.group(1), m.group(2)) if m.group(2) else (None, m.group(1))
+    entry = Entry(kanji, kana, line_no)
+    pos = []
+    sense = None
+    for raw in m.group(3).split("/"):
+        if raw == "(P)":
+            entry.common = True
+            continue
+        if raw.startswith("EntL"):
+            continue
+        groups, gloss = parse_groups(raw)
+        tags = set()
+        new_sense = sense is None
+        for items in groups:
+            if all(POS_TAG.match(i) for i in items) and not all(i in MISC_TAGS for i in items):
+                pos = items
+                new_sense = True
+            elif len(items) == 1 and items[0].isdigit():
+                new_sense = True
+            else:
+                tags.update(items)
+        if new_sense:
+            sense = Sense(pos, len(entry.senses) + 1)
+            entry.senses.append(sense)
+        # Spelling tags before the first sense concern the whole entry.
+        entry.tags.update(tags & SPELLING_TAGS)
+        sense.tags.update(tags)
+        if gloss:
+            sense.glosses.append(gloss)
+    return entry
+
+
+def gloss_key(gloss):
+    """The bare English of a gloss: lower case, parenthesised notes out,
+    "to " of a verb off. Returns (key, is_verb)."""
+    # "never (with neg. verb)" is no gloss of never on its own.
+    if re.search(r"\([^()]*\bneg", gloss):
+        return "~" + gloss, False
+    text = re.sub(r"\([^()]*\)", " ", gloss).lower()
+    text = re.sub(r"\s+", " ", text).strip(" ,;.")
+    is_verb = text.startswith("to ")
+    if is_verb:
+        text = text[3:]
+    return text, is_verb
+
+
+def read_edict(path):
+    """Reverse index: bare English gloss -> [(entry, sense, index in sense)]."""
+    index = {}
+    with open(path, encoding="euc_jp", errors="replace") as f:
+        for line_no, line in enumerate(f):
+            if line_no == 0:
+                continue
+            entry = parse_edict_line(line.rstrip("\n"), line_no)
+            if entry is None or entry.tags & SPELLING_TAGS:
+                continue
+            for sense in entry.senses:
+                for i, gloss in enumerate(sense.glosses):
+                    key, is_verb = gloss_key(gloss)
+                    index.setdefault((key, is_verb), []).append((entry, sense, i))
+    return index
+
+
+def shown_form(entry, sense, pos):
+    """The meaning as the card shows it, written so that its word class is
+    the question's: 正確な for an adjective, 識別する for a verb. None when
+    this sense cannot be said in that class."""
+    word = entry.kana if ("uk" in sense.tags or not entry.kanji) else entry.kanji
+    tags = sense.pos
+    if any(t.startswith(("aux", "suf", "pref", "n-suf", "n-pref")) for t in tags):
+        return None  # helpers and affixes: みる of "to try", 方 of "person" 
+    if pos == "n":
+        if tags & {"n", "n-adv", "n-t", "pn"}:
+            return word
+    elif pos == "v":
+        if any(REAL_VERB.match(t) for t in tags):
+            return word
+        if "vs" in tags:
+            return word + "する"
+    elif pos == "a":
+        if tags & {"adj-i", "adj-ix", "adj-pn"}:
+            return word
+        if "adj-na" in tags:
+            return word + "な"
+        if "adj-no" in tags:
+            return word + "の"
+    elif pos == "r":
+        if tags & {"adv", "adv-to"}:
+            return word
+    return None
+
+
+class Candidate:
+    def __init__(self, text, entry, sense, index, strength):
+        self.text = text
+        self.entry = entry
+        self.sense = sense
+        self.index = index
+        self.strength = strength
+        self.rude = bool(sense.tags & RUDE_TAGS)
+        self.bad = sorted(sense.tags & BAD_TAGS or
+                          {t for t in sense.tags if t.endswith(":")})
+        self.field = bool(sense.tags & FIELDS)
+        self.polite = bool(sense.tags & {"hon", "hum", "pol"})
+        # "to keep (a pet)": a qualified gloss names a narrower sense.
+        self.qualified = "(" in sense.glosses[index]
+
+    def strong(self):
+        """EDICT alone vouches for a common word that gives this English
+        word among the first two glosses of a short sense."""
+        return self.entry.common and self.index <= 1 and len(self.sense.glosses) <= 6
+
+    def rank(self):
+        # Common words first, kanji before katakana spellings of English,
+        # everyday before specialist, then the sense that gives the word
+        # first and earliest.
+        # Honorific and humble verbs (申す, おっしゃる) come after plain ones.
+        return (not self.entry.common, self.polite, self.field, self.qualified, self.strength,
+                self.index > 0, self.sense.number > 1, self.index, self.sense.number,
+                len(self.sense.glosses), self.entry.line_no)
+
+
+def verb_as_adjective(entry, sense):
+    """An ichidan verb glossed "to be ..." says an adjective in its -ている
+    form (似る: 似ている); one already in that form stays (付いている)."""
+    text = entry.kana if "uk" in sense.tags or not entry.kanji else entry.kanji
+    if text.endswith("ている"):
+        return text
+    if "v1" in sense.pos and text.endswith("る"):
+        return text[:-1] + "ている"
+    return None
+
+
+def in_freedict(candidate, confirmed):
+    return any(t in confirmed for t in (candidate.entry.kanji, candidate.entry.kana,
+                                        candidate.text, bare_meaning(candidate.text)))
+
+
+def edict_candidates(word, pos, index, confirmed):
+    """Every EDICT sense that gives the word in the question's class,
+    best first, with its meaning in the form the card shows."""
+    keys = [((word, pos == "v"), 0)]
+    if pos == "a":
+        keys.append((("be " + word, True), 1))  # 似ている: to be similar
+    found = []
+    for key, strength in keys:
+        for entry, sense, i in index.get(key, []):
+            if strength == 0:
+                text = shown_form(entry, sense, pos)
+            else:
+                text = verb_as_adjective(entry, sense)
+            if text:
+                found.append(Candidate(text, entry, sense, i, strength))
+    found.sort(key=lambda c: (c.rank()[0], not in_freedict(c, confirmed)) + c.rank()[1:])
+    return found
+
+
+# --- WordNet ------------------------------------------------------------------
+
+class WordNet:
+    def __init__(self, directory):
+        self.directory = directory
+        self.lemmas = {}   # pos -> {lemma: [synset offsets in sense order]}
+        for pos, name in WORDNET_POS.items():
+            table = {}
+            with open(os.path.join(directory, "index." + name), encoding="latin-1") as f:
+                for line in f:
+                    if line.startswith(" "):
+                        continue
+                    fields = line.split()
+                    synsets = int(fields[2])
+                    table[fields[0]] = fields[-synsets:]
+            self.lemmas[pos] = table
+        self.counts = {}   # (lemma, pos) -> tag count
+        with open(os.path.join(directory, "cntlist.rev"), encoding="latin-1") as f:
+            for line in f:
+                key, _, count = line.split()
+                lemma, _, rest = key.partition("%")
+                pos = SS_TYPE[rest[0]]
+                self.counts[(lemma, pos)] = self.counts.get((lemma, pos), 0) + int(count)
+        self.exceptions = {}  # inflected form -> {(base, pos)}
+        for pos, name in WORDNET_POS.items():
+            with open(os.path.join(directory, name + ".exc"), encoding="latin-1") as f:
+                for line in f:
+                    form, *bases = line.split()
+                    for base in bases:
+                        if base != form:
+                            self.exceptions.setdefault(form, set()).add((base, pos))
+        self._data = {}
+
+    def count(self, word, pos=None):
+        if pos:
+            return self.counts.get((word, pos), 0)
+        return sum(self.counts.get((word, p), 0) for p in POS_MARKS)
+
+    def main_pos(self, word):
+        """The class the word is mostly used in: most tagged, then most
+        senses; ties go noun, verb, adjective, adverb."""
+        return max((p for p in POS_MARKS if word in self.lemmas[p]),
+                   key=lambda p: (self.count(word, p), len(self.lemmas[p][word]),
+                                  -"nvar".index(p)))
+
+    def synset(self, pos, offset):
+        """(words, definition) of a synset."""
+        key = (pos, offset)
+        if key not in self._data:
+            with open(os.path.join(self.directory, "data." + WORDNET_POS[pos]),
+                      "rb") as f:
+                f.seek(int(offset))
+                line = f.readline().decode("latin-1")
+            head, _, gloss = line.partition(" | ")
+            fields = head.split()
+            words = [fields[4 + 2 * i].lower().split("(")[0]
+                     for i in range(int(fields[3], 16))]
+            definition = re.split(r'; "|;\s*$', gloss.strip())[0].strip()
+            self._data[key] = (words, definition)
+        return self._data[key]
+
+    def senses(self, word, pos):
+        return [self.synset(pos, o) for o in self.lemmas[pos].get(word, [])]
+
+    def bases(self, word):
+        """Lemmas this word is an inflected form of: WordNet's exception
+        lists, then the regular endings checked against the lemma list."""
+        found = set(self.exceptions.get(word, ()))
+        rules = {
+            "n": [("s", ""), ("ses", "s"), ("xes", "x"), ("zes", "z"), ("ches", "ch"),
+                  ("shes", "sh"), ("men", "man"), ("ies", "y")],
+            "v": [("s", ""), ("ies", "y"), ("es", "e"), ("es", ""), ("ed", "e"),
+                  ("ed", ""), ("ing", "e"), ("ing", "")],
+            "a": [("er", ""), ("est", ""), ("er", "e"), ("est", "e"),
+                  ("ier", "y"), ("iest", "y")],
+        }
+        for pos, endings in rules.items():
+            for ending, replacement in endings:
+                if not word.endswith(ending):
+                    continue
+                stem = word[:len(word) - len(ending)]
+                for base in {stem + replacement, stem[:-1]} if (
+                        len(stem) > 2 and stem[-1] == stem[-2] and not replacement) else {stem + replacement}:
+                    if len(base) >= 2 and base != word and base in self.lemmas[pos]:
+                        found.add((base, pos))
+        return {b for b, _ in found}
+
+
+# --- FreeDict -----------------------------------------------------------------
 
 _B64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 
@@ -143,99 +407,105 @@ def _b64number(text):
     return n
 
 
-class Sense:
-    def __init__(self, meanings):
-        self.meanings = meanings
-        self.definitions = []
+def bare_meaning(text):
+    """A Japanese meaning without the endings that only mark its class."""
+    for ending in ("する", "な", "の", "だ", "に", "と"):
+        if text.endswith(ending) and len(text) > len(ending):
+            return text[:-len(ending)]
+    return text
 
 
-class Entry:
-    def __init__(self, headword, pos, senses):
-        self.headword = headword
-        self.pos = pos
-        self.senses = senses
-
-
-def parse_entry(text):
-    """One dictd article: a head line, then numbered senses, each a line of
-    comma-separated Japanese meanings followed by English definitions.
-    A bare " 3." line starts another definition of the same meanings."""
-    lines = text.rstrip("\n").split("\n")
-    head = lines[0]
-    headword = head.split(" /")[0].strip()
-    m = re.search(r"<([^>]*)>\s*$", head)
-    pos = m.group(1) if m else None
-    senses = []
-    for i, line in enumerate(lines[1:]):
-        numbered = re.match(r"^(\d+)\. ?(.*)$", line)
-        if numbered or i == 0:
-            text = numbered.group(2) if numbered else line
-            text = re.sub(r" \d+\.$", "", text)
-            meanings = [t.strip() for t in text.split(", ") if t.strip()]
-            senses.append(Sense(meanings))
-        elif re.fullmatch(r" \d+\.", line):
-            continue
-        elif line.strip():
-            senses[-1].definitions.append(line.strip())
-    return Entry(headword, pos, senses)
-
-
-def read_dictionary(directory):
+def read_freedict(directory):
+    """word -> every Japanese meaning FreeDict gives for it, bare."""
     with open(os.path.join(directory, DICT_NAME + ".index"), encoding="utf-8") as f:
         index = [line.rstrip("\n").split("\t") for line in f]
     with gzip.open(os.path.join(directory, DICT_NAME + ".dict.dz")) as f:
         data = f.read()
-    entries = {}
+    meanings = {}
     for key, offset, length in index:
-        if key.startswith("00database"):
+        if key.startswith("00database") or not re.fullmatch(r"[a-z]+", key):
             continue
         start = _b64number(offset)
         text = data[start:start + _b64number(length)].decode("utf-8")
-        entries.setdefault(key, []).append(parse_entry(text))
-    return entries
-
-
-def dictionary_edition(directory):
-    with gzip.open(os.path.join(directory, DICT_NAME + ".dict.dz")) as f:
-        head = f.read(4096).decode("utf-8", "replace")
-    m = re.search(r"Edition: (\S+)", head)
-    return m.group(1) if m else "unknown"
-
-
-# --- the word lists ---------------------------------------------------------
-
-def read_list(path):
-    with open(path, encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip()]
-
-
-def read_scowl(directory):
-    """Words of each size band, and every word SCOWL files as an
-    abbreviation, contraction or name in any spelling."""
-    bands = {}
-    excluded = set()
-    for name in sorted(os.listdir(directory)):
-        category, _, size = name.rpartition(".")
-        if not size.isdigit():
+        lines = text.split("\n")
+        if lines[0].split(" /")[0].strip() != key:
             continue
-        if category == "english-words":
-            bands[int(size)] = read_list(os.path.join(directory, name))
-        elif re.search(r"-(abbreviations|contractions|proper-names|upper)$", category):
-            excluded.update(w.lower() for w in read_list(os.path.join(directory, name))
-                            if w.islower() or not w.isalpha())
-    return bands, excluded
+        found = meanings.setdefault(key, set())
+        for line in lines[1:]:
+            line = re.sub(r"^\d+\. ?", "", line)
+            for m in line.split(", "):
+                m = m.strip()
+                if JAPANESE.match(m):
+                    found.add(m)
+                    found.add(bare_meaning(m))
+    return meanings
 
 
-# --- one question ------------------------------------------------------------
+# --- the review files -----------------------------------------------------------
 
-def ascii_text(text):
-    """English definitions as plain ASCII: accents dropped, H₂O as H2O."""
-    text = unicodedata.normalize("NFKD", text)
-    text = "".join(c for c in text if not unicodedata.combining(c))
-    text = text.replace("\u2019", "'").replace("\u2018", "'")
-    text = text.replace("\u201c", '"').replace("\u201d", '"')
-    text = text.replace("\u2013", "-").replace("\u2014", "-")
-    return "".join(c for c in text if " " <= c <= "~")
+class Review:
+    """The reviewed decisions of one level's file: reject, approve, answer,
+    note, ok. One file per level, so readers of different levels never
+    touch the same file."""
+
+    def __init__(self):
+        self.rejects = {}
+        self.approved = {}
+        self.answers = {}
+        self.notes = {}
+        self.ok = set()
+
+    def words(self):
+        return (set(self.rejects) | set(self.approved) | set(self.answers)
+                | set(self.notes) | self.ok)
+
+
+def review_path(level, directory=REVIEW_DIR):
+    return os.path.join(directory, f"level-{level}.tsv")
+
+
+def read_review(level, directory=REVIEW_DIR):
+    review = Review()
+    path = review_path(level, directory)
+    if not os.path.exists(path):
+        return review
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, start=1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = re.split(r"\s+", line, maxsplit=2)
+            verb, word = parts[0], parts[1] if len(parts) > 1 else ""
+            rest = parts[2] if len(parts) > 2 else ""
+            where = f"{path}:{number}"
+            if not re.fullmatch(r"[a-z]+", word):
+                sys.exit(f"{where}: no word after {verb!r}")
+            if verb == "reject":
+                review.rejects[word] = rest or "rejected"
+            elif verb == "approve" and rest:
+                review.approved.setdefault(word, []).extend(rest.split())
+            elif verb == "answer" and rest:
+                review.answers[word] = rest.split(MEANING_SEPARATOR)
+            elif verb == "note" and rest:
+                review.notes[word] = rest
+            elif verb == "ok" and not rest:
+                review.ok.add(word)
+            else:
+                sys.exit(f"{where}: not one of reject/approve/answer/note/ok WORD ...")
+    return review
+
+
+# --- one question ----------------------------------------------------------------
+
+class Question:
+    def __init__(self, word, answer, note):
+        self.word = word
+        self.answer = answer
+        self.note = note
+
+
+class Rejected(Exception):
+    pass
 
 
 def cp932_length(text):
@@ -250,134 +520,13 @@ def fits_cp932(text):
         return False
 
 
-def usable_meaning(meaning):
-    if meaning in SKIPPED_MEANINGS:
-        return False
-    if not JAPANESE.match(meaning) or not fits_cp932(meaning):
-        return False
-    # Single kana are fragments of affixes, not meanings.
-    if len(meaning) == 1 and not re.match(r"[\u4e00-\u9fff]", meaning):
-        return False
-    return cp932_length(meaning) <= 20
-
-
-class Question:
-    def __init__(self, word, answer, note):
-        self.word = word
-        self.answer = answer
-        self.note = note
-
-
-class Rejected(Exception):
-    pass
-
-
-class Meaning:
-    """A sense as the generator uses it: its part of speech, definitions,
-    weight and the Japanese meanings that are fit to show."""
-
-    def __init__(self, pos, sense, meanings, order):
-        self.pos = pos
-        self.definitions = sense.definitions
-        self.meanings = meanings
-        self.order = order
-        self.weight = sense_weight(sense)
-
-
-def is_field_sense(sense):
-    for definition in sense.definitions:
-        m = FIELD_LABEL.match(definition)
-        if m and (m.group(1) or m.group(2)).strip().lower() not in GRAMMAR_LABELS:
-            return True
-    return False
-
-
-def sense_weight(sense):
-    # Wiktionary splits the senses people use most into more definitions;
-    # the order of the senses here is alphabetical and says nothing.
-    # A sense that many translators gave words for is a central one.
-    weight = 1.0 + 0.5 * max(0, len(sense.definitions) - 1)
-    if is_field_sense(sense):
-        weight *= 0.4
-    return weight + 0.1 * min(len(sense.meanings), 5)
-
-
-def kept_senses(word, entries):
-    """The word's ordinary senses that have a meaning fit to show. Raises
-    Rejected for words that are left out."""
-    result = []
-    sensitive = 0
-    total = 0
-    for entry in entries:
-        if entry.headword != word:
-            continue  # capitalised: a name
-        if entry.pos not in POS_MARKS:
-            continue
-        for sense in entry.senses:
-            text = " ".join(sense.definitions)
-            total += 1
-            if SENSITIVE.search(text):
-                sensitive += 1
-                continue
-            if any(FORM_OF.search(d) or OLD_OR_SLANG.search(d) for d in sense.definitions):
-                continue
-            meanings = [m for m in sense.meanings if usable_meaning(m)]
-            if meanings:
-                result.append(Meaning(entry.pos, sense, meanings, len(result)))
-    if sensitive * 2 >= total > 0:
-        raise Rejected("mostly rude or sexual senses")
-    # As an interjection a word is mostly an oath (hell: 畜生); the
-    # interjection counts only for words that are nothing else.
-    if any(m.pos != "interjection" for m in result):
-        result = [m for m in result if m.pos != "interjection"]
-    return result
-
-
-def kana_readings(senses):
-    """Hiragana meanings that only ever follow a meaning written in kanji
-    are its reading (水, みず), not a meaning of their own."""
-    follows_kanji = set()
-    stands_alone = set()
-    for s in senses:
-        for i, meaning in enumerate(s.meanings):
-            if not HIRAGANA.match(meaning):
-                continue
-            if i > 0 and not HIRAGANA.match(s.meanings[i - 1]):
-                follows_kanji.add(meaning)
-            else:
-                stands_alone.add(meaning)
-    return follows_kanji - stands_alone
-
-
-def rank_meanings(word, senses):
-    readings = kana_readings(senses)
-    pos_weight = {}
-    for s in senses:
-        pos_weight[s.pos] = pos_weight.get(s.pos, 0.0) + s.weight
-    scores = {}
-    first = {}
-    for s in senses:
-        for i, meaning in enumerate(s.meanings):
-            if meaning in readings:
-                continue
-            # The dictionary lists the usual translation of a sense first.
-            scores[meaning] = scores.get(meaning, 0.0) + s.weight * (1.0, 0.85)[min(i, 1)]
-            first.setdefault(meaning, s)
-    ranked = sorted(scores, key=lambda m: (-round(scores[m], 6),
-                                           bool(KATAKANA.match(m)),
-                                           -pos_weight[first[m].pos],
-                                           first[m].order))
-    preferred = PREFERRED.get(word)
-    if preferred:
-        if preferred not in ranked:
-            raise SystemExit(f"{word}: preferred meaning {preferred} is not in the dictionary")
-        ranked.remove(preferred)
-        ranked.insert(0, preferred)
-    return ranked, scores
+def ascii_text(text):
+    text = unicodedata.normalize("NFKD", text)
+    text = "".join(c for c in text if not unicodedata.combining(c))
+    return "".join(c for c in text if " " <= c <= "~")
 
 
 def shorten(text, limit):
-    """Cuts English text to limit bytes at a word, marking the cut."""
     if len(text) <= limit:
         return text
     cut = text[:limit - 3]
@@ -386,119 +535,243 @@ def shorten(text, limit):
     return cut.rstrip(" ,;:") + "..."
 
 
-def build_question(word, dictionary):
-    entries = dictionary.get(word, [])
-    if word in LEFT_OUT or SENSITIVE.search(word):
-        raise Rejected("left out")
-    senses = kept_senses(word, entries)
-    if not senses:
-        raise Rejected("no usable Japanese meaning")
-    ranked, scores = rank_meanings(word, senses)
+def is_negative_word(word, wordnet, definition):
+    if re.match(r"not |never\b", definition):
+        return True  # never: "not ever"
+    m = NEGATIVE_PREFIX.match(word)
+    return bool(m and len(word) - m.end() >= 3
+                and any(word[m.end():] in wordnet.lemmas[p] for p in POS_MARKS)
+                and re.match(r"(not|lacking|without|unable|incapable|impossible|never|"
+                             r"free from|no )", definition))
 
-    # The first meaning, then those of the same part of speech nearly as
-    # well attested, as many as fit.
-    top = ranked[0]
-    holders = sorted((s for s in senses if top in s.meanings),
-                     key=lambda s: (-s.weight * (1.0, 0.85)[min(s.meanings.index(top), 1)], s.order))
-    pos = holders[0].pos
-    # The other words the dictionary gives for that same sense come next,
-    # being synonyms of the first; then the best of the other senses.
-    same_sense = [m for m in holders[0].meanings if m in scores and m != top]
-    same_pos = {m for s in senses if s.pos == pos for m in s.meanings}
-    others = [m for m in ranked[1:] if m in same_pos and m not in same_sense
-              and scores[m] >= MINOR_SHARE * scores[top]]
-    chosen = [top]
-    for meaning in same_sense + others:
-        if len(chosen) == MAX_MEANINGS:
-            break
-        if cp932_length(MEANING_SEPARATOR.join(chosen + [meaning])) <= ANSWER_BYTES:
-            chosen.append(meaning)
+
+def fit_meaning(text):
+    # Single characters that are no word of their own (affixes) were
+    # already left out by class; kana-only single characters never help.
+    return (JAPANESE.match(text) and fits_cp932(text) and cp932_length(text) <= 20
+            and not (len(text) == 1 and not re.match(r"[\u4e00-\u9fff]", text)))
+
+
+def choose_note_sense(word, pos, glosses, wordnet):
+    """The WordNet sense whose words and definition share most with the
+    EDICT glosses of the answer's first meaning; the commonest on a tie."""
+    others = set()
+    for g in glosses:
+        key, _ = gloss_key(g)
+        if key != word:
+            others.update(re.findall(r"[a-z]+", key))
+    others -= {"a", "an", "the", "of", "to", "be", "or", "and", "in", "on", "for",
+               "with", "one", "s", "something", "someone", "etc", word}
+    senses = wordnet.senses(word, pos)[:6]
+    best = 0
+    best_score = -1
+    for i, (words, definition) in enumerate(senses):
+        synonyms = set(re.findall(r"[a-z]+", " ".join(words)))
+        defined = set(re.findall(r"[a-z]+", definition.lower())) - synonyms
+        # Senses are in WordNet's order of use: a later one must share
+        # clearly more to win.
+        score = len(others & synonyms) + 0.5 * len(others & defined) - 0.6 * i
+        if score > best_score:
+            best, best_score = i, score
+    return senses[best][1] if senses else ""
+
+
+def judge(word, edict, wordnet, freedict, review):
+    """Builds the word's question, or raises Rejected with the reason. Also
+    returns, for --review, every candidate meaning and how it was judged."""
+    log = []
+    if word in review.rejects:
+        raise Rejected("review: " + review.rejects[word])
+    if word in LEFT_OUT or word in FUNCTION_WORDS:
+        raise Rejected("left out: rude, slang or a function word")
+    pos = wordnet.main_pos(word)
+    senses = wordnet.senses(word, pos)
+    for p in POS_MARKS:
+        for words, definition in wordnet.senses(word, p)[:3]:
+            if SENSITIVE.search(definition):
+                raise Rejected("offensive sense in WordNet: " + definition)
+    confirmed = freedict.get(word, set())
+    approved = set(review.approved.get(word, []))
+    candidates = edict_candidates(word, pos, edict, confirmed)
+    if candidates and candidates[0].rude:
+        raise Rejected("main EDICT meaning is rude: " + candidates[0].text)
+    chosen = []
+    first = None
+    seen_kana = set()
+    for c in candidates:
+        if c.bad:
+            verdict = "tagged " + ",".join(c.bad)
+        elif KATAKANA.match(bare_meaning(c.text)):
+            verdict = "katakana: a spelling of English"
+        elif not fit_meaning(c.text):
+            verdict = "not a plain short word"
+        elif len(bare_meaning(c.text)) == 1 and not c.entry.common:
+            verdict = "one character, not common"
+        elif not (c.text in approved or in_freedict(c, confirmed) or c.strong()):
+            verdict = "not in FreeDict, not EDICT's main gloss of a common word"
+        elif c.text in chosen or (c.entry.kanji and c.entry.kana in seen_kana
+                                  and c.entry.kanji in [x.entry.kanji for x in first or []]):
+            verdict = "same as a meaning before"
+        elif chosen and first[0].entry.common and not c.entry.common:
+            verdict = "less common than the first"
+        elif chosen and KATAKANA.match(c.text) and not KATAKANA.match(chosen[0]):
+            verdict = "katakana after a Japanese word"
+        elif not chosen and c.qualified and not (c.text in approved or in_freedict(c, confirmed)):
+            verdict = "a narrower sense (qualified gloss) that FreeDict does not confirm"
+        elif chosen and (c.qualified or c.index > 1 or c.sense.number > 2):
+            verdict = "a side sense: only the first meaning may come from one"
+        elif c.strength and chosen:
+            verdict = "a verb, and the word has an adjective"
+        elif len(chosen) == MAX_MEANINGS or cp932_length(
+                MEANING_SEPARATOR.join(chosen + [c.text])) > ANSWER_BYTES:
+            verdict = "no room"
+        else:
+            verdict = "kept"
+            chosen.append(c.text)
+            first = (first or []) + [c]
+            seen_kana.add(c.entry.kana)
+        log.append((c.text, c.entry.kanji or c.entry.kana, "P" if c.entry.common else "-",
+                    c.sense.number, "/".join(c.sense.glosses)[:60], verdict))
+    if word in review.answers:
+        chosen = review.answers[word]
+        for meaning in chosen:
+            if not dictionary_gives(word, meaning, edict, confirmed):
+                sys.exit(f"{word}: reviewed answer {meaning} is in neither dictionary")
+    if not chosen:
+        raise Rejected("no confirmed meaning", log)
     if all(KATAKANA.match(m) for m in chosen):
-        raise Rejected("only katakana: " + MEANING_SEPARATOR.join(chosen))
-    answer = MEANING_SEPARATOR.join(chosen)
-
-    # The note explains the first meaning: the part of speech and the
-    # definition of the strongest sense that gives it first.
-    definition = next((ascii_text(s.definitions[0]) for s in holders if s.definitions), "")
+        raise Rejected("only katakana: " + MEANING_SEPARATOR.join(chosen), log)
+    glosses = first[0].sense.glosses if first else []
+    if word in review.answers:
+        # The note defines the reviewed first meaning.
+        glosses = next((c.sense.glosses for c in candidates if c.text == chosen[0]
+                        or bare_meaning(c.text) == bare_meaning(chosen[0])), [])
+    definition = ascii_text(choose_note_sense(word, pos, glosses, wordnet))
+    if is_negative_word(word, wordnet, senses[0][1] if senses else ""):
+        kept = [m for m in chosen if NEGATION.search(m)]
+        if not kept:
+            raise Rejected("negation lost: " + MEANING_SEPARATOR.join(chosen), log)
+        chosen = kept
+    if word in review.notes:
+        definition = review.notes[word]
     if not definition:
-        # No definition for that sense: the nearest honest help is the
-        # definition of another sense that gives one of the answer's words.
-        definition = next((ascii_text(s.definitions[0]) for s in senses
-                           if s.pos == pos and s.definitions
-                           and any(m in s.meanings for m in chosen)), "")
+        raise Rejected("no English definition", log)
     mark = POS_MARKS[pos]
-    # The dictionary sometimes drops the negation or the adverb ending of a
-    # translation (unfamiliar: 知る, willingly: 進む); such answers are wrong.
-    prefix = re.match(r"(un|in|im|il|ir|non|dis)", word)
-    if (prefix and len(word) - prefix.end() >= 3 and word[prefix.end():] in dictionary
-            and re.match(r"(not|lacking|without|unable|incapable|impossible|never)\b", definition)
-            and not NEGATION.search(answer)):
-        raise Rejected("negation lost: " + answer)
-    if pos == "adv" and all(PLAIN_VERB.search(m) for m in chosen):
-        raise Rejected("verb for an adverb: " + answer)
-    if definition:
-        note = mark + shorten(definition, NOTE_BYTES - cp932_length(mark))
-    else:
-        note = no_definition_note(mark, [m for m in ranked if m not in chosen])
-    return Question(word, answer, note)
+    note = mark + shorten(definition, NOTE_BYTES - cp932_length(mark))
+    return Question(word, MEANING_SEPARATOR.join(chosen), note), log
 
 
-def no_definition_note(mark, other_meanings):
-    """The note of a word the dictionary defines nowhere in English: its
-    part of speech and the other translations it gives, said as such."""
-    if not other_meanings:
-        return mark + "(辞書に英語の説明なし)"
-    note = mark + "ほかの訳: " + other_meanings[0]
-    for meaning in other_meanings[1:]:
-        longer = note + MEANING_SEPARATOR + meaning
-        if cp932_length(longer) > NOTE_BYTES:
-            break
-        note = longer
-    return note
+def dictionary_gives(word, meaning, edict, confirmed):
+    """Whether either dictionary gives this meaning for the word in any
+    class: a reviewed answer may reorder and choose, never invent."""
+    bare = bare_meaning(meaning)
+    if meaning in confirmed or bare in confirmed:
+        return True
+    for key in ((word, False), (word, True), ("be " + word, True)):
+        for entry, _, _ in edict.get(key, []):
+            if bare in (entry.kanji, entry.kana) or meaning in (entry.kanji, entry.kana):
+                return True
+    return False
 
 
-# --- the sets ---------------------------------------------------------------
+# --- the word pools -----------------------------------------------------------------
 
-def stable_rank(word):
-    """A fixed pseudo-random order, so a level samples its band evenly
-    instead of from the start of the alphabet."""
-    return hashlib.sha256(word.encode("ascii")).hexdigest()
-
-
-def candidates(band_words, excluded, dictionary, taken):
-    result = []
-    for word in sorted(set(band_words)):
-        if not re.fullmatch(r"[a-z]{3,}", word) or word in excluded or word in taken:
+def read_scowl(directory):
+    """Band of each word (smallest size list it is in), and the words SCOWL
+    files as abbreviations, contractions or names."""
+    bands = {}
+    excluded = set()
+    for name in sorted(os.listdir(directory)):
+        category, _, size = name.rpartition(".")
+        if not size.isdigit():
             continue
-        if word not in dictionary:
-            continue
+        with open(os.path.join(directory, name), encoding="latin-1") as f:
+            words = [w.strip() for w in f if w.strip()]
+        if category == "english-words" and int(size) <= 35:
+            for w in words:
+                bands[w] = min(bands.get(w, 99), int(size))
+        elif re.search(r"-(abbreviations|contractions|proper-names|upper)$", category):
+            excluded.update(w.lower() for w in words if w.islower() or not w.isalpha())
+    return bands, excluded
+
+
+def commonness(word, wordnet, bands):
+    # Tag counts come from a small, old corpus; the SCOWL band lifts the
+    # everyday words it undercounts (egg, kitchen).
+    return math.log(1 + wordnet.count(word)) + {10: 1.5, 20: 0.5}.get(bands[word], 0)
+
+
+def ranked_words(wordnet, bands, excluded):
+    """Every word that may be asked, commonest first. The order depends on
+    the word lists only, never on the dictionaries or the review files."""
+    words = set()
+    for pos in POS_MARKS:
+        words.update(w for w in wordnet.lemmas[pos] if re.fullmatch(r"[a-z]{3,}", w))
+    words = {w for w in words if w in bands and w not in excluded}
+    inflected = set()
+    for w in sorted(words):
+        for base in wordnet.bases(w):
+            if base in words:
+                # Keep whichever is used more on its own (physics, not
+                # physic); never both.
+                if wordnet.count(w) > wordnet.count(base):
+                    inflected.add(base)
+                else:
+                    inflected.add(w)
+    words -= inflected
+    return sorted(words, key=lambda w: (-round(commonness(w, wordnet, bands), 9),
+                                        hashlib.sha256(w.encode()).hexdigest()))
+
+
+def level_pool(level, ranked, bands):
+    """The level's fixed pool of words, commonest first. Level 3 asks no
+    word that SCOWL counts among its two commoner bands (thirsty, sour)."""
+    for number, _, start, end in LEVELS:
+        if number == level:
+            return [w for w in ranked[start:end] if number < 3 or bands[w] > 20]
+    raise ValueError(level)
+
+
+class Inputs:
+    def __init__(self, args):
+        for path, package in ((args.edict, "edict"), (args.wordnet_dir, "wordnet-base"),
+                              (args.dict_dir, "dict-freedict-eng-jpn"),
+                              (args.scowl_dir, "scowl")):
+            if not os.path.exists(path):
+                sys.exit(f"{path} is missing: install the Debian package {package}")
+        self.edict = read_edict(args.edict)
+        self.wordnet = WordNet(args.wordnet_dir)
+        self.freedict = read_freedict(args.dict_dir)
+        self.bands, self.excluded = read_scowl(args.scowl_dir)
+        self.ranked = ranked_words(self.wordnet, self.bands, self.excluded)
+        self.review_dir = args.review_dir
+
+
+def make_level(level, set_count, inputs):
+    review = read_review(level, inputs.review_dir)
+    pool = level_pool(level, inputs.ranked, inputs.bands)
+    stray = review.words() - set(pool)
+    if stray:
+        sys.exit(f"{review_path(level, inputs.review_dir)}: not words of level {level}: "
+                 + ", ".join(sorted(stray)))
+    needed = set_count * PER_SET
+    chosen = []
+    for word in pool:
         try:
-            question = build_question(word, dictionary)
+            question, _ = judge(word, inputs.edict, inputs.wordnet, inputs.freedict, review)
         except Rejected:
             continue
-        result.append(question)
-    return result
-
-
-def make_levels(dictionary, bands, excluded):
-    taken = set()
-    levels = []
-    for level, sizes, set_count in LEVELS:
-        words = [w for size in sizes for w in bands[size]]
-        pool = candidates(words, excluded, dictionary, taken)
-        pool.sort(key=lambda q: stable_rank(q.word))
-        needed = set_count * PER_SET
-        if len(pool) < needed:
-            sys.exit(f"level {level}: only {len(pool)} questions, {needed} needed")
-        chosen = pool[:needed]
-        taken.update(q.word for q in chosen)
-        sets = []
-        for part in range(set_count):
-            part_questions = chosen[part * PER_SET:(part + 1) * PER_SET]
-            part_questions.sort(key=lambda q: q.word)
-            sets.append((f"Level {level} Part {part + 1:02d}", part_questions))
-        levels.append(sets)
-    return [s for sets in levels for s in sets]
+        chosen.append(question)
+        if len(chosen) == needed:
+            break
+    if len(chosen) < needed:
+        sys.exit(f"level {level}: only {len(chosen)} questions, {needed} needed")
+    # Commonest words in the first parts; alphabetical inside a set.
+    sets = []
+    for part in range(set_count):
+        questions = sorted(chosen[part * PER_SET:(part + 1) * PER_SET], key=lambda q: q.word)
+        sets.append((f"Level {level} Part {part + 1:02d}", questions))
+    return sets
 
 
 def set_text(name, questions):
@@ -519,39 +792,62 @@ def check(questions):
                 sys.exit(f"{q.word}: not plain code page 932: {text!r}")
 
 
+def level_of(word, ranked, bands):
+    for number, _, _, _ in LEVELS:
+        if word in level_pool(number, ranked, bands):
+            return number
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("output", nargs="?")
+    parser.add_argument("--edict", default=EDICT)
+    parser.add_argument("--wordnet-dir", default=WORDNET_DIR)
     parser.add_argument("--dict-dir", default=DICT_DIR)
     parser.add_argument("--scowl-dir", default=SCOWL_DIR)
+    parser.add_argument("--review-dir", default=REVIEW_DIR)
     parser.add_argument("--review", nargs="+", metavar="WORD")
+    parser.add_argument("--list", type=int, metavar="LEVEL", choices=(1, 2, 3))
     args = parser.parse_args()
+    inputs = Inputs(args)
 
-    for directory, package in ((args.dict_dir, "dict-freedict-eng-jpn"),
-                               (args.scowl_dir, "scowl")):
-        if not os.path.isdir(directory):
-            sys.exit(f"{directory} is missing: install the Debian package {package}")
-    dictionary = read_dictionary(args.dict_dir)
     if args.review:
         for word in args.review:
+            level = level_of(word, inputs.ranked, inputs.bands)
+            review = read_review(level, inputs.review_dir) if level else Review()
+            if not level:
+                print(f"{word}: in no level's pool (not a WordNet lemma, inflected,"
+                      " a name, or not common enough)")
+                continue
+            print(f"{word}: level {level}, rank {inputs.ranked.index(word)},"
+                  f" class {inputs.wordnet.main_pos(word)}")
             try:
-                q = build_question(word, dictionary)
-                print(f"{word}\t{q.answer}\t{q.note}")
+                q, log = judge(word, inputs.edict, inputs.wordnet, inputs.freedict, review)
+                print(f"  answer: {q.answer}\n  note:   {q.note}")
             except Rejected as why:
-                print(f"{word}\tleft out: {why}")
+                log = why.args[1] if len(why.args) > 1 else []
+                print(f"  left out: {why.args[0]}")
+            for text, head, common, number, glosses, verdict in log:
+                print(f"    {text}\t[{head} {common} sense {number}: {glosses}]\t{verdict}")
+        return
+    if args.list:
+        count = next(c for n, c, _, _ in LEVELS if n == args.list)
+        for name, questions in make_level(args.list, count, inputs):
+            for q in questions:
+                print(f"{name}\t{q.word}\t{q.answer}\t{q.note}")
         return
     if not args.output:
         parser.error("the output directory is missing")
-
-    bands, excluded = read_scowl(args.scowl_dir)
-    sets = make_levels(dictionary, bands, excluded)
     os.makedirs(args.output, exist_ok=True)
-    for name, questions in sets:
-        check(questions)
-        with open(os.path.join(args.output, name + ".txt"), "wb") as f:
-            f.write(set_text(name, questions))
-    print(f"{len(sets)} sets from {DICT_NAME} {dictionary_edition(args.dict_dir)}"
-          f" written to {args.output}")
+    total = 0
+    for level, set_count, _, _ in LEVELS:
+        for name, questions in make_level(level, set_count, inputs):
+            check(questions)
+            with open(os.path.join(args.output, name + ".txt"), "wb") as f:
+                f.write(set_text(name, questions))
+            total += 1
+    print(f"{total} sets written to {args.output}")
 
 
 if __name__ == "__main__":

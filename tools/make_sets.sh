@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the 24 built-in question sets: the generator writes their import
 # text to tools/sets-text/, and cardeno-import turns each text into sets/*.cdq.
-# Needs the Debian packages dict-freedict-eng-jpn and scowl, and a built
-# cardeno-import (give its path, or build into build/ first).
+# Needs the Debian packages edict, wordnet-base, dict-freedict-eng-jpn and
+# scowl, and a built cardeno-import (give its path, or build into build/ first).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 import=${1:-$root/build/cardeno-import}

@@ -104,15 +104,18 @@ frmAbout::frmAbout(QWidget* owner)
     Label2 = label(this, "Label2", twipsRect(240, 2760, 3615, 375),
                    QStringLiteral("<p style=\"margin:0; line-height:13px; -qt-line-height-type:fixed\">"
                                   "プログラムはMITライセンス、<br>"
-                                  "単語はFreeDict英和辞典 (CC BY-SA 3.0)</p>"));
+                                  "単語はEDICT・FreeDict (CC BY-SA 3.0)</p>"));
     Label2->setTextFormat(Qt::RichText);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setToolTip(QStringLiteral("このプログラムは MIT ライセンスです。著作権表示と許諾表示を添えれば、"
                                       "誰でも無償で使用・複製・改変・再配布できます。\n"
-                                      "付属の問題集の意味と説明は FreeDict 英和辞典 (FreeDict+WikDict、"
-                                      "© 2000–2022 FreeDict contributors、Wiktionary から作成) から採って"
-                                      "手を加えたもので、CC BY-SA 3.0 で配布されています。"));
-    Label2->setAccessibleName(QStringLiteral("プログラムはMITライセンス、単語はFreeDict英和辞典 (CC BY-SA 3.0)"));
+                                      "付属の問題集の訳語は EDICT 和英辞書ファイル (© Electronic Dictionary "
+                                      "Research and Development Group、https://www.edrdg.org/) から採り、"
+                                      "FreeDict 英和辞典 (FreeDict+WikDict、© 2000–2022 FreeDict contributors、"
+                                      "Wiktionary から作成) で確かめたもので、CC BY-SA 3.0 で配布されています。"
+                                      "EDICT は EDRDG のライセンスに従って使用しています。\n"
+                                      "英語の説明: WordNet 3.0 Copyright 2006 by Princeton University."));
+    Label2->setAccessibleName(QStringLiteral("プログラムはMITライセンス、単語はEDICT・FreeDict (CC BY-SA 3.0)"));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
