@@ -3,7 +3,6 @@
 #include "app/AppInfo.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
-#include "drill/DrillState.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -14,12 +13,6 @@ frmMain* g_mainWindow = nullptr;
 }
 
 namespace Module1 {
-
-DrillState& drillState()
-{
-    static DrillState state;
-    return state;
-}
 
 frmMain* mainWindow() { return g_mainWindow; }
 

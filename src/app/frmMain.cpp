@@ -178,7 +178,7 @@ void frmMain::mnuFilePrint_Click() {}
 void frmMain::mnuFileOpen_Click()
 {
     // Modal, with no owner window.
-    file dialog;
+    file dialog(m_drillState);
     dialog.exec();
 }
 
@@ -196,7 +196,7 @@ void frmMain::mnuImport_Click()
 void frmMain::mnuSample_Click()
 {
     // Returns once the chooser and every window opened from it have closed.
-    Dialog dialog(this);
+    Dialog dialog(m_drillState, this);
     dialog.exec();
     // Back to this window, also where no window manager hands the activation back.
     activateWindow();

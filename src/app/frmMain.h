@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drill/DrillState.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -24,6 +26,10 @@ public:
     // The settings store for the placement: INI file
     // $XDG_CONFIG_HOME/Cardeno/Cardeno.conf, group [Settings].
     static QSettings* openSettings(QObject* parent = nullptr);
+
+    // The drill state, handed to the windows that the menu opens; lives as
+    // long as this window.
+    DrillState& drillState() { return m_drillState; }
 
     QMdiArea* workspace;
 
@@ -68,4 +74,5 @@ private:
     QSize m_outerSize;
     // The placement as read at load: left, top, width, height in twips.
     std::array<float, 4> m_loadedTwips{};
+    DrillState m_drillState;
 };

@@ -14,7 +14,7 @@ namespace {
 
 void report(const FileFailure& failure, const QString& more = QString())
 {
-    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::ScoreTable)) + more, 48);
+    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::ScoreTable)) + more, vbExclamation);
 }
 
 } // namespace
@@ -82,6 +82,6 @@ void seiseki::Form_Load()
         MsgBox(QStringLiteral("成績表ファイルには %1 件を超える成績があります。最初の %1 件だけを表示しています。\n\n%2")
                    .arg(MaxScores)
                    .arg(QString::fromStdString(path)),
-               48);
+               vbExclamation);
     }
 }

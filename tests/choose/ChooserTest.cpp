@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class ChooserTest : public QObject
 {
@@ -30,8 +31,11 @@ class ChooserTest : public QObject
 private:
     std::unique_ptr<TempDir> m_dir;
     std::unique_ptr<TempDir> m_config;
+    DrillState m_state;
+    std::optional<ProgramDirectoryForTesting> m_programDirectory;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
-    DrillState& state() { return Module1::drillState(); }
+    DrillState& state() { return m_state; }
     std::string inProgramDirectory(const std::string& name) const { return m_dir->file(name); }
 
     // What the windows of the chain looked like when each came up.
@@ -80,21 +84,22 @@ private slots:
         m_dir = std::make_unique<TempDir>();
         m_config = std::make_unique<TempDir>();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config->path()));
-        setProgramDirectory(m_dir->path());
+        m_programDirectory.emplace(m_dir->path());
         state() = DrillState();
-        MsgBoxTesting::start();
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
-        MsgBoxTesting::stop();
+        m_boxes.reset();
+        m_programDirectory.reset();
         m_dir.reset();
         m_config.reset();
     }
 
     void setChooserAsDesigned()
     {
-        Dialog dialog;
+        Dialog dialog(state());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("問題選択"));
         QCOMPARE(dialog.size(), twipsSize(5700, 5760));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize()); // fixed border
@@ -153,7 +158,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, place);
-        Dialog dialog;
+        Dialog dialog(state());
         QRadioButton* option = dialog.options().at(index);
         QCOMPARE(option->objectName(), name);
         QCOMPARE(option->text(), caption);
@@ -165,7 +170,7 @@ private slots:
 
     void optionsFormOneGroup()
     {
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.Option1, Qt::LeftButton);
@@ -191,8 +196,8 @@ private slots:
     {
         QFETCH(QString, option);
         QFETCH(QString, fileName);
-        state().DisplayOrder = "7";
-        Dialog dialog;
+        state().DisplayOrder = Order::Shuffled;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.findChild<QRadioButton*>(option), Qt::LeftButton);
@@ -207,7 +212,7 @@ private slots:
         QCOMPARE(state().SetFileName, fileName.toStdString() + std::string(50 - fileName.size(), ' '));
         QCOMPARE(state().SetDirectory, programDirectory());
         // The close box of the order chooser starts nothing and keeps the order.
-        QCOMPARE(state().DisplayOrder, std::string("7"));
+        QCOMPARE(state().DisplayOrder, Order::Shuffled);
         QVERIFY(!visibleWindow<Form1>());
         QVERIFY(!std::filesystem::exists(inProgramDirectory(fileName.toStdString())));
     }
@@ -217,7 +222,7 @@ private slots:
         // The previous set came from elsewhere; the same name is now taken from the program's directory.
         state().SetDirectory = "/somewhere/else";
         state().setSetFileName("mine.cdq");
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         Seen seen;
@@ -240,14 +245,14 @@ private slots:
     {
         QFETCH(QString, name);
         state().SetFileName = name.toStdString();
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].prompt, QStringLiteral("問題を選択してください。"));
-        QCOMPARE(shown[0].code, 48);
+        QCOMPARE(shown[0].code, int(vbExclamation));
         QVERIFY(dialog.isVisible());
         QVERIFY(!visibleWindow<Form4>());
 
@@ -264,9 +269,9 @@ private slots:
     {
         state().SetDirectory = "/before";
         state().setSetFileName("before.cdq");
-        state().DisplayOrder = "2";
+        state().DisplayOrder = Order::Shuffled;
         const DrillState before = state();
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.Option3, Qt::LeftButton);
@@ -282,7 +287,7 @@ private slots:
 
     void orderChooserAsDesigned()
     {
-        Form4 form;
+        Form4 form(state());
         QCOMPARE(form.windowTitle(), QStringLiteral("表示方法選択"));
         QCOMPARE(form.size(), twipsSize(4680, 1755));
         QVERIFY(form.minimumSize() != form.maximumSize()); // sizable
@@ -316,7 +321,7 @@ private slots:
         writeSet(inProgramDirectory("set.cdq"), {{"q1", false, true}});
         state().SetDirectory = m_dir->path();
         state().setSetFileName("set.cdq");
-        Form4 form;
+        Form4 form(state());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Seen seen;
@@ -333,7 +338,7 @@ private slots:
         QVERIFY(!missed && seen.form1);
         QVERIFY(!seen.form4VisibleWithForm1);
         QCOMPARE(seen.form1Caption, caption);
-        QCOMPARE(state().DisplayOrder, order.toStdString());
+        QCOMPARE(state().DisplayOrder, orderFromText(order.toStdString()));
         QVERIFY(!form.isVisible());
     }
 
