@@ -74,5 +74,8 @@ private:
     QSize m_outerSize;
     // The placement as read at load: left, top, width, height in twips.
     std::array<float, 4> m_loadedTwips{};
+    // Where the load put the outer frame, in pixels: the stored placement, or
+    // the fallback on the primary screen when that lies off every screen.
+    std::array<int, 4> m_placedPixels{};
     DrillState m_drillState;
 };
