@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Registry;
 
@@ -24,6 +25,8 @@ class AboutTest : public QObject
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    std::optional<Registry::StoreDirectoryForTesting> m_storeDirectory;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
     QString dir() const { return QString::fromStdString(m_dir->path()); }
 
@@ -60,15 +63,15 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TempDir>();
-        setStoreDirectory(m_dir->path());
-        MsgBoxTesting::start();
+        m_storeDirectory.emplace(m_dir->path());
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
         QCOMPARE(openKeyCount(), std::size_t{0});
-        setStoreDirectory({});
-        MsgBoxTesting::stop();
+        m_storeDirectory.reset();
+        m_boxes.reset();
         m_dir.reset();
     }
 

@@ -484,7 +484,7 @@ private slots:
 
     void fileRootDirectoryGivesADoubledSeparator()
     {
-        Volumes::setForTesting({{"/", ""}});
+        m_volumes.emplace(QList<Volume>{{"/", ""}});
         bool missed = false;
         CloseOnShow<Form4> order;
         whenShown<file>(

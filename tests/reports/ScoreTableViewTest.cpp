@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +55,8 @@ class ScoreTableViewTest : public QObject
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    std::optional<ProgramDirectoryForTesting> m_programDirectory;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
     std::string table() const { return m_dir->file("seisekihyo.txt"); }
 
@@ -79,14 +82,15 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TempDir>();
-        setProgramDirectory(m_dir->path());
-        MsgBoxTesting::start();
+        m_programDirectory.emplace(m_dir->path());
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
         QCOMPARE(MsgBoxTesting::takeShown().size(), 0);
-        MsgBoxTesting::stop();
+        m_boxes.reset();
+        m_programDirectory.reset();
         m_dir.reset();
     }
 
