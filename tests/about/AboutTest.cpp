@@ -4,6 +4,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/Twips.h"
+#include "ModalWindow.h"
 #include "TempDir.h"
 
 #include <QFile>
@@ -111,16 +112,18 @@ private slots:
         QWidget* owner = nullptr;
         bool modal = false;
         int offCentre = -1;
-        QTimer::singleShot(0, this, [&] {
-            seen = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
-            if (!seen)
-                return;
-            owner = seen->parentWidget();
-            modal = seen->isModal();
-            offCentre = (seen->geometry().center() - main.geometry().center()).manhattanLength();
-            QTest::keyClick(seen, Qt::Key(key));
-        });
+        bool missed = false;
+        whenShown<frmAbout>(
+            [&](frmAbout* box) {
+                seen = box;
+                owner = box->parentWidget();
+                modal = box->isModal();
+                offCentre = (box->geometry().center() - main.geometry().center()).manhattanLength();
+                QTest::keyClick(box, Qt::Key(key));
+            },
+            &missed);
         main.mnuHelpAbout->trigger(); // returns when the box has closed
+        QVERIFY(!missed);
         QCOMPARE(owner, &main);
         QVERIFY(modal);
         QVERIFY2(offCentre >= 0 && offCentre <= 2, "centred on its owner");

@@ -138,18 +138,41 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("place");
-        const char* names[] = {"Option1",  "Option2",  "Option3",    "Option4",  "Option5",  "Option6",
-                               "Option7",  "Option8",  "Option9",    "Option10", "Option11", "Option12",
-                               "Option13", "Option14", "Option15",   "Option16", "Option17", "Option18",
-                               "Option19", "Option24_1", "Option21", "Option22", "Option23", "Option24_0"};
-        for (int i = 0; i < 24; ++i) {
-            const int level = i < 5 ? 1 : i < 18 ? 2 : 3;
-            const int part = level == 1 ? i + 1 : level == 2 ? i - 4 : i - 17;
-            const QString caption = QStringLiteral("Level %1 Part %2").arg(level).arg(part, 2, 10, QChar('0'));
-            const int top = level == 1 ? 480 + 240 * i : 2160 + 240 * (part - 1);
-            const QRect place = level == 3 ? twipsRect(2400, top, 1575, 255) : twipsRect(360, top, 2055, 255);
-            QTest::addRow("%s", names[i]) << i << QString(names[i]) << caption << place;
-        }
+        // Levels 1 and 2 down the left, level 3 down the right, 255 twips high.
+        const struct
+        {
+            const char* name;
+            const char* caption;
+            int left, top, width;
+        } rows[] = {
+            {"Option1", "Level 1 Part 01", 360, 480, 2055},
+            {"Option2", "Level 1 Part 02", 360, 720, 2055},
+            {"Option3", "Level 1 Part 03", 360, 960, 2055},
+            {"Option4", "Level 1 Part 04", 360, 1200, 2055},
+            {"Option5", "Level 1 Part 05", 360, 1440, 2055},
+            {"Option6", "Level 2 Part 01", 360, 2160, 2055},
+            {"Option7", "Level 2 Part 02", 360, 2400, 2055},
+            {"Option8", "Level 2 Part 03", 360, 2640, 2055},
+            {"Option9", "Level 2 Part 04", 360, 2880, 2055},
+            {"Option10", "Level 2 Part 05", 360, 3120, 2055},
+            {"Option11", "Level 2 Part 06", 360, 3360, 2055},
+            {"Option12", "Level 2 Part 07", 360, 3600, 2055},
+            {"Option13", "Level 2 Part 08", 360, 3840, 2055},
+            {"Option14", "Level 2 Part 09", 360, 4080, 2055},
+            {"Option15", "Level 2 Part 10", 360, 4320, 2055},
+            {"Option16", "Level 2 Part 11", 360, 4560, 2055},
+            {"Option17", "Level 2 Part 12", 360, 4800, 2055},
+            {"Option18", "Level 2 Part 13", 360, 5040, 2055},
+            {"Option19", "Level 3 Part 01", 2400, 2160, 1575},
+            {"Option24_1", "Level 3 Part 02", 2400, 2400, 1575},
+            {"Option21", "Level 3 Part 03", 2400, 2640, 1575},
+            {"Option22", "Level 3 Part 04", 2400, 2880, 1575},
+            {"Option23", "Level 3 Part 05", 2400, 3120, 1575},
+            {"Option24_0", "Level 3 Part 06", 2400, 3360, 1575},
+        };
+        for (int i = 0; i < 24; ++i)
+            QTest::addRow("%s", rows[i].name) << i << QString(rows[i].name) << QString(rows[i].caption)
+                                              << twipsRect(rows[i].left, rows[i].top, rows[i].width, 255);
     }
 
     void catalogue()

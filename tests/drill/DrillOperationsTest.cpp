@@ -20,14 +20,7 @@ protected:
     // questions 1 3 5 2 4, for 20 questions 18 first.
     Random::FixedSeedForTesting seed{7};
 
-    // A set of questions "q1", "q2", … with the given marks and an end mark on the last.
-    void makeSet(const std::string& marks, bool endMark = true)
-    {
-        std::vector<Q> qs;
-        for (std::size_t i = 0; i < marks.size(); ++i)
-            qs.push_back({"q" + std::to_string(i + 1), marks[i] == '1', endMark && i + 1 == marks.size()});
-        writeSet(path(), qs);
-    }
+    void makeSet(const std::string& marks, bool endMark = true) { writeMarkedSet(path(), marks, endMark); }
     std::string path() const { return dir.file("set.cdq"); }
     void choose(const std::string& order)
     {

@@ -59,14 +59,7 @@ private:
     std::string setPath() const { return m_dir->file("set.cdq"); }
     std::string tablePath() const { return m_dir->file("seisekihyo.txt"); }
 
-    // Questions "q1", "q2", … with the given marks ('1' marked), the last end-marked.
-    void makeSet(const std::string& marks)
-    {
-        std::vector<Q> qs;
-        for (std::size_t i = 0; i < marks.size(); ++i)
-            qs.push_back({"q" + std::to_string(i + 1), marks[i] == '1', i + 1 == marks.size()});
-        writeSet(setPath(), qs);
-    }
+    void makeSet(const std::string& marks) { writeMarkedSet(setPath(), marks); }
     void choose(const char* order)
     {
         state().SetDirectory = m_dir->path();

@@ -10,6 +10,7 @@
 #include "platform/ProgramDirectory.h"
 #include "platform/Twips.h"
 
+#include "ModalWindow.h"
 #include "TempDir.h"
 
 #include <QAction>
@@ -222,24 +223,20 @@ private slots:
         frmMain main;
         main.show();
         bool seen = false;
-        QTimer watcher;
-        watcher.setInterval(5);
-        connect(&watcher, &QTimer::timeout, this, [&] {
-            auto* window = qobject_cast<seiseki*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            watcher.stop();
-            seen = true;
-            [&] {
-                QVERIFY(window->isModal());
-                QCOMPARE(window->parentWidget(), &main);
-                QVERIFY(window->isVisible());
-                verifyGrid(*window->MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"}});
-            }();
-            window->close();
-        });
-        watcher.start();
+        bool missed = false;
+        whenShown<seiseki>(
+            [&](seiseki* window) {
+                seen = true;
+                [&] {
+                    QVERIFY(window->isModal());
+                    QCOMPARE(window->parentWidget(), &main);
+                    verifyGrid(*window->MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"}});
+                }();
+                window->close();
+            },
+            &missed);
         main.mnuSeiseki->trigger();
+        QVERIFY(!missed);
         QVERIFY(seen);
         QVERIFY(!main.findChild<seiseki*>());
     }
