@@ -228,6 +228,7 @@ void frmMain::mnuSeiseki_Click()
 {
     // Returns once the score window has been closed.
     seiseki window(this);
+    window.Form_Load();
     window.exec();
 }
 

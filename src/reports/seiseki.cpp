@@ -33,13 +33,6 @@ seiseki::seiseki(QWidget* parent) : QDialog(parent)
     MSFlexGrid1->setCols(5);
     MSFlexGrid1->setRows(2);
 
-    Form_Load();
-
-    centreOnScreen(this);
-}
-
-void seiseki::Form_Load()
-{
     FlexGrid& grid = *MSFlexGrid1;
     grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
     grid.setAllowUserResizing(FlexGrid::flexResizeBoth);
@@ -54,6 +47,12 @@ void seiseki::Form_Load()
         grid.setTextMatrix(0, c, headers[c]);
     }
 
+    centreOnScreen(this);
+}
+
+void seiseki::Form_Load()
+{
+    FlexGrid& grid = *MSFlexGrid1;
     // Opening creates the table when absent. The table is read whole and
     // closed before any message; it holds at most MaxScores records.
     const std::string path = scoreTablePath();

@@ -97,6 +97,7 @@ private slots:
 
     void windowAsDesigned()
     {
+        // Built, not loaded: the table is not read.
         seiseki window;
         QCOMPARE(window.objectName(), QStringLiteral("seiseki"));
         QCOMPARE(window.windowTitle(), QStringLiteral("成績一覧表"));
@@ -115,12 +116,14 @@ private slots:
             QCOMPARE(grid->ColWidth(c), widths[c]);
         QCOMPARE(grid->AllowUserResizing(), int(FlexGrid::flexResizeBoth));
         QCOMPARE(grid->font().pointSizeF(), 9.0);
+        QVERIFY(!std::filesystem::exists(table()));
     }
 
     void absentTableIsCreatedAndShownEmpty()
     {
         QVERIFY(!std::filesystem::exists(table()));
         seiseki window;
+        window.Form_Load();
         verifyGrid(*window.MSFlexGrid1, {});
         QVERIFY(std::filesystem::exists(table()));
         QCOMPARE(std::filesystem::file_size(table()), 0u);
@@ -141,6 +144,7 @@ private slots:
                                      {"most.cdq", 32767, 32767},
                                      {"least.cdq", -32768, -32768}}));
         seiseki window;
+        window.Form_Load();
         verifyGrid(*window.MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"},
                                          {"Level 2 Part 13.cdq", "3", "2", "66.6666666666667"},
                                          {"zero correct.cdq", "20", "0", ""},
@@ -162,6 +166,7 @@ private slots:
     {
         writeBytes(table(), tableOf({{"a.cdq", 1, 1}, {"b.cdq", 2, 1}, {"c.cdq", 3, 1}}) + std::string(20, 'x'));
         seiseki window;
+        window.Form_Load();
         verifyGrid(*window.MSFlexGrid1, {{"a.cdq", "1", "1", "100"},
                                          {"b.cdq", "2", "1", "50"},
                                          {"c.cdq", "3", "1", "33.3333333333333"}});
@@ -174,6 +179,7 @@ private slots:
         scores.back() = {"last.cdq", 4, 3};
         writeBytes(table(), tableOf(scores));
         seiseki window;
+        window.Form_Load();
         const FlexGrid& grid = *window.MSFlexGrid1;
         QCOMPARE(grid.Rows(), 1 + MaxScores + 2);
         QCOMPARE(grid.TextMatrix(MaxScores, 0), QStringLiteral("32767"));
@@ -189,6 +195,7 @@ private slots:
         scores[MaxScores - 1] = {"last shown.cdq", 2, 1};
         writeBytes(table(), tableOf(scores));
         seiseki window;
+        window.Form_Load();
         const FlexGrid& grid = *window.MSFlexGrid1;
         QCOMPARE(grid.Rows(), 1 + MaxScores + 2);
         QCOMPARE(grid.TextMatrix(MaxScores, 0), QStringLiteral("32767"));
@@ -205,6 +212,7 @@ private slots:
         // A folder stands where the table should be.
         std::filesystem::create_directory(table());
         seiseki window;
+        window.Form_Load();
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].code, 48);
