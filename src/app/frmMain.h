@@ -27,10 +27,6 @@ public:
     // $XDG_CONFIG_HOME/Cardeno/Cardeno.conf, group [Settings].
     static QSettings* openSettings(QObject* parent = nullptr);
 
-    // The drill state, handed to the windows that the menu opens; lives as
-    // long as this window.
-    DrillState& drillState() { return m_drillState; }
-
     QMdiArea* workspace;
 
     QMenu* mnuFile;
@@ -77,5 +73,7 @@ private:
     // Where the load put the outer frame, in pixels: the stored placement, or
     // the fallback on the primary screen when that lies off every screen.
     std::array<int, 4> m_placedPixels{};
+    // The drill state, handed to the windows that the menu opens; lives as
+    // long as this window.
     DrillState m_drillState;
 };

@@ -398,3 +398,29 @@ TEST_F(Drill, LargestSetEndsAfterRecord32767)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Codes, OrderAndFilterFromAndToTheirText)
+{
+    // "1" is file order and anything else shuffled; the chooser writes "2".
+    const std::pair<const char*, Order> orders[] = {
+        {"1", Order::FileOrder}, {"2", Order::Shuffled}, {"", Order::Shuffled},
+        {"7", Order::Shuffled},  {"1 ", Order::Shuffled},
+    };
+    for (const auto& [text, order] : orders)
+        EXPECT_EQ(orderFromText(text), order) << '"' << text << '"';
+    EXPECT_EQ(orderText(Order::FileOrder), "1");
+    EXPECT_EQ(orderText(Order::Shuffled), "2");
+
+    const std::pair<const char*, Filter> filters[] = {
+        {"1", Filter::Correct}, {"2", Filter::Incorrect}, {"3", Filter::All}, {"", Filter::None}, {"x", Filter::None}};
+    for (const auto& [text, filter] : filters) {
+        EXPECT_EQ(filterFromText(text), filter) << '"' << text << '"';
+        if (filter != Filter::None)
+            EXPECT_EQ(filterText(filter), text);
+    }
+    EXPECT_EQ(filterText(Filter::None), "");
+}
+
+} // namespace
