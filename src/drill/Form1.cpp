@@ -259,9 +259,12 @@ void Form1::Command5_Click()
 void Form1::Image2_Click()
 {
     if (const FileFailure failure = UndoCorrect(m_state)) {
-        // The mark stays; the arrow stays to try again.
-        showCounts();
-        showFailure(failure);
+        // The mark stays; the arrow stays to try again, unless the drill lost its place.
+        showAnswerFailure(failure);
+        if (m_state.CurrentRecord == 0) {
+            Image2->setVisible(false);
+            Image2->setEnabled(false);
+        }
         return;
     }
     showCounts();
