@@ -59,7 +59,7 @@ struct Fixture
         DrillState s;
         s.SetDirectory = dir;
         s.setSetFileName("big.cdq");
-        s.DisplayOrder = order;
+        s.DisplayOrder = orderFromText(order);
         return s;
     }
 };
@@ -116,17 +116,23 @@ void StartRandom_(benchmark::State& st)
 void StartRandom_Reference(benchmark::State& st)
 {
     // The count reads the set once; the shuffled scan reads every record in the order's sequence.
-    DrillState s = fixture().state("2");
-    s.QuestionCount = Records;
+    std::vector<std::int32_t> order(static_cast<std::size_t>(Records) + 1);
     for (auto _ : st) {
         int fd = ::open(fixture().setPath.c_str(), O_RDWR);
         benchmark::DoNotOptimize(readAll(fd, SetBytes));
         ::close(fd);
-        ShuffleOrder(s);
+        // The order drawn as the drill draws it: a swap per position, from the whole range.
+        for (int i = 0; i <= Records; ++i)
+            order[static_cast<std::size_t>(i)] = i;
+        Random::seedFromClock();
+        for (int i = 1; i <= Records; ++i) {
+            const auto j = static_cast<int>(Records * static_cast<double>(Random::next()) + 1.0);
+            std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+        }
         fd = ::open(fixture().setPath.c_str(), O_RDWR);
         char record[QuestionRecord::Size];
         for (int pos = 1; pos <= Records; ++pos) {
-            const off_t offset = static_cast<off_t>(s.QuestionOrder[static_cast<std::size_t>(pos)] - 1) * 256;
+            const off_t offset = static_cast<off_t>(order[static_cast<std::size_t>(pos)] - 1) * 256;
             benchmark::DoNotOptimize(::pread(fd, record, sizeof record, offset));
             if (record[252] != '1')
                 break;

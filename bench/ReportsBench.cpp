@@ -36,6 +36,7 @@ struct Fixture
     std::string dir;
     std::string setPath;
     std::string tablePath;
+    DrillState drill;
 
     Fixture()
     {
@@ -66,9 +67,9 @@ struct Fixture
             }
         }
         setProgramDirectory(dir);
-        DrillState& state = Module1::drillState();
-        state.SetDirectory = dir;
-        state.setSetFileName("big.cdq");
+        drill.SetDirectory = dir;
+        drill.setSetFileName("big.cdq");
+        drill.ListFilter = Filter::All;
     }
     ~Fixture()
     {
@@ -112,7 +113,7 @@ void BM_ListWindowFromClick(benchmark::State& state)
 {
     fixture();
     for (auto _ : state) {
-        Form5 form;
+        Form5 form(fixture().drill);
         state.SetIterationTime(secondsToWindow<hyouji>([&form] { form.Command3->click(); }));
     }
 }
@@ -169,7 +170,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Module1::drillState().ListFilter = "3";
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

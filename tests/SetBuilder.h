@@ -40,6 +40,16 @@ inline std::string setBytes(const std::vector<Q>& questions)
 
 inline void writeSet(const std::string& path, const std::vector<Q>& questions) { writeBytes(path, setBytes(questions)); }
 
+// Questions "q1", "q2", … with the given marks ('1' marked), the last one
+// end-marked unless endMark is false.
+inline void writeMarkedSet(const std::string& path, const std::string& marks, bool endMark = true)
+{
+    std::vector<Q> qs;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        qs.push_back({"q" + std::to_string(i + 1), marks[i] == '1', endMark && i + 1 == marks.size()});
+    writeSet(path, qs);
+}
+
 // The Correct byte of every whole record, as a string of marks.
 inline std::string marksOf(const std::string& path)
 {

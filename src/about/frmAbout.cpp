@@ -146,7 +146,7 @@ void frmAbout::StartSysInfo()
         if (QFileInfo(program).isFile() && startProgram(program))
             return;
     }
-    MsgBox(QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), 0, QString::fromUtf8(ApplicationTitle));
+    MsgBox(QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), vbOKOnly, QString::fromUtf8(ApplicationTitle));
 }
 
 bool frmAbout::GetKeyValue(Registry::HKEY KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal)

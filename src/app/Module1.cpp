@@ -3,7 +3,6 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "data/DataDirectoryMessage.h"
-#include "drill/DrillState.h"
 #include "platform/AppInfo.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
@@ -17,12 +16,6 @@ frmMain* g_mainWindow = nullptr;
 }
 
 namespace Module1 {
-
-DrillState& drillState()
-{
-    static DrillState state;
-    return state;
-}
 
 frmMain* mainWindow() { return g_mainWindow; }
 

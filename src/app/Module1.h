@@ -1,6 +1,5 @@
 #pragma once
 
-struct DrillState;
 class frmMain;
 
 // Start-up and the state shared by the windows for the life of the process.
@@ -8,9 +7,6 @@ namespace Module1 {
 
 // Shows the splash window, creates and loads the main window and shows it.
 void Main();
-
-// The drill state; lives as long as the process.
-DrillState& drillState();
 
 // The one main window instance; null before Main has created it.
 frmMain* mainWindow();

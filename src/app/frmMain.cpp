@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <array>
@@ -38,6 +39,24 @@ float readPlacement(QSettings& settings, const Placement& p)
     bool ok = false;
     const float value = settings.value(p.key, QString::number(p.fallback)).toString().trimmed().toFloat(&ok);
     return ok && std::isfinite(value) && std::fabs(value) <= 1e7f ? value : p.fallback;
+}
+
+// The stored outer frame when some screen can show part of it; otherwise
+// the default place on the primary screen with the stored size, cut so that
+// the whole window fits there.
+QRect reachablePlacement(const QRect& stored)
+{
+    const QRect probe(stored.topLeft(), stored.size().expandedTo(QSize(1, 1)));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(probe))
+            return stored;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return stored;
+    const QRect area = primary->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(twips(Placements[0].fallback), twips(Placements[1].fallback));
+    const QSize room(area.right() - place.x() + 1, area.bottom() - place.y() + 1);
+    return QRect(place, stored.size().boundedTo(room));
 }
 
 QAction* separator(QMenu* menu, bool visible = true)
@@ -115,9 +134,11 @@ void frmMain::Form_Load(QWidget* splash)
     std::unique_ptr<QSettings> settings(openSettings());
     for (std::size_t i = 0; i < Placements.size(); ++i)
         m_loadedTwips[i] = readPlacement(*settings, Placements[i]);
-    m_outerSize = QSize(twips(m_loadedTwips[2]), twips(m_loadedTwips[3]));
-    // Values are used as stored, even off the visible screen.
-    move(twips(m_loadedTwips[0]), twips(m_loadedTwips[1]));
+    const QRect placed = reachablePlacement(
+        QRect(twips(m_loadedTwips[0]), twips(m_loadedTwips[1]), twips(m_loadedTwips[2]), twips(m_loadedTwips[3])));
+    m_placedPixels = {placed.x(), placed.y(), placed.width(), placed.height()};
+    m_outerSize = placed.size();
+    move(placed.topLeft());
     applyOuterSize();
     if (splash)
         splash->close();
@@ -161,8 +182,9 @@ void frmMain::Form_Unload()
         const QRect outer = frameGeometry();
         const std::array<int, 4> pixels{outer.x(), outer.y(), outer.width(), outer.height()};
         for (std::size_t i = 0; i < Placements.size(); ++i) {
-            // A value the window still shows is kept as stored, finer than a pixel.
-            const float value = twips(m_loadedTwips[i]) == pixels[i] ? m_loadedTwips[i]
+            // A value the window still shows as the load placed it is kept as
+            // stored, finer than a pixel, and off screen if it was.
+            const float value = m_placedPixels[i] == pixels[i] ? m_loadedTwips[i]
                                                                       : static_cast<float>(toTwips(pixels[i]));
             settings->setValue(Placements[i].key, QString::number(static_cast<double>(value), 'g', 7));
         }
@@ -178,7 +200,7 @@ void frmMain::mnuFilePrint_Click() {}
 void frmMain::mnuFileOpen_Click()
 {
     // Modal, with no owner window.
-    file dialog;
+    file dialog(m_drillState);
     dialog.exec();
 }
 
@@ -196,7 +218,7 @@ void frmMain::mnuImport_Click()
 void frmMain::mnuSample_Click()
 {
     // Returns once the chooser and every window opened from it have closed.
-    Dialog dialog(this);
+    Dialog dialog(m_drillState, this);
     dialog.exec();
     // Back to this window, also where no window manager hands the activation back.
     activateWindow();
@@ -206,6 +228,7 @@ void frmMain::mnuSeiseki_Click()
 {
     // Returns once the score window has been closed.
     seiseki window(this);
+    window.Form_Load();
     window.exec();
 }
 

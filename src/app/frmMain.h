@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drill/DrillState.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -68,4 +70,10 @@ private:
     QSize m_outerSize;
     // The placement as read at load: left, top, width, height in twips.
     std::array<float, 4> m_loadedTwips{};
+    // Where the load put the outer frame, in pixels: the stored placement, or
+    // the fallback on the primary screen when that lies off every screen.
+    std::array<int, 4> m_placedPixels{};
+    // The drill state, handed to the windows that the menu opens; lives as
+    // long as this window.
+    DrillState m_drillState;
 };

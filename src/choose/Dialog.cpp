@@ -1,6 +1,5 @@
 #include "choose/Dialog.h"
 
-#include "app/Module1.h"
 #include "choose/Form4.h"
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
@@ -16,9 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-Dialog::Dialog(QWidget* parent)
+Dialog::Dialog(DrillState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      m_state(state)
 {
     setObjectName("Dialog");
     setWindowTitle(QStringLiteral("問題選択"));
@@ -93,7 +93,7 @@ QList<QRadioButton*> Dialog::options() const
 
 void Dialog::OKButton_Click()
 {
-    auto& state = Module1::drillState();
+    DrillState& state = m_state;
     state.SetDirectory = dataDirectory();
     QRadioButton* chosen = nullptr;
     for (QRadioButton* option : options())
@@ -103,12 +103,12 @@ void Dialog::OKButton_Click()
         state.setSetFileName((chosen->text() + QStringLiteral(".cdq")).toStdString());
     } else if (!state.hasSetName()) {
         // Nothing chosen in this run yet: there is no set to drill.
-        MsgBox(QStringLiteral("問題を選択してください。"), 48);
+        MsgBox(QStringLiteral("問題を選択してください。"), vbExclamation);
         return;
     }
     // Closed before the order chooser shows; exec() returns when it has closed.
     accept();
-    Form4 order(parentWidget());
+    Form4 order(state, parentWidget());
     order.exec();
 }
 

@@ -8,15 +8,16 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+struct DrillState;
 
 // The chooser of the 24 built-in sets: "OK" stores the set's directory and
 // file name, closes this window and then shows the order chooser modally.
-// Use it modally and on the stack: `Dialog dialog(this); dialog.exec();`.
+// Use it modally and on the stack: `Dialog dialog(state, this); dialog.exec();`.
 class Dialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Dialog(QWidget* parent = nullptr);
+    explicit Dialog(DrillState& state, QWidget* parent = nullptr);
 
     QGroupBox* select;
     // Control arrays keep their index in the object name: "Label1_0", "Option24_1".
@@ -54,4 +55,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    DrillState& m_state;
 };

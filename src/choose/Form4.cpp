@@ -1,6 +1,5 @@
 #include "choose/Form4.h"
 
-#include "app/Module1.h"
 #include "drill/DrillState.h"
 #include "drill/Form1.h"
 #include "platform/CentreOnScreen.h"
@@ -12,8 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-Form4::Form4(QWidget* parent)
-    : QDialog(parent, SizableWindowFlags)
+Form4::Form4(DrillState& state, QWidget* parent)
+    : QDialog(parent, SizableWindowFlags), m_state(state)
 {
     setObjectName("Form4");
     setWindowTitle(QStringLiteral("表示方法選択"));
@@ -43,17 +42,19 @@ Form4::Form4(QWidget* parent)
     centreOnScreen(this);
 }
 
-void Form4::Command1_Click() { startDrill("1"); }
+void Form4::Command1_Click() { startDrill(Order::FileOrder); }
 
-void Form4::Command2_Click() { startDrill("2"); }
+void Form4::Command2_Click() { startDrill(Order::Shuffled); }
 
-void Form4::startDrill(const char* order)
+void Form4::startDrill(Order order)
 {
-    Module1::drillState().DisplayOrder = order;
+    m_state.DisplayOrder = order;
     // Closed before the drill shows; exec() returns when the drill has closed.
     accept();
-    Form1 drill(parentWidget());
-    drill.exec();
+    Form1 drill(m_state, parentWidget());
+    // A drill that cannot start has said why; its window does not open.
+    if (drill.Form_Load())
+        drill.exec();
 }
 
 void Form4::keyPressEvent(QKeyEvent* event)

@@ -4,21 +4,23 @@
 
 class QLabel;
 class QPushButton;
+struct DrillState;
+enum class Order;
 
 // The order chooser: stores DisplayOrder, closes itself and then shows the
 // drill window modally, so exec() returns once the drill window has closed.
 // Expects SetDirectory and SetFileName to name the set. Use it modally and
-// on the stack: `Form4 form(this); form.exec();`. The close box starts no
-// drill and keeps DisplayOrder.
+// on the stack: `Form4 form(state, this); form.exec();`. The close box starts
+// no drill and keeps DisplayOrder.
 class Form4 : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form4(QWidget* parent = nullptr);
+    explicit Form4(DrillState& state, QWidget* parent = nullptr);
 
     QLabel* Label1;
-    QPushButton* Command1; // in file order, DisplayOrder "1"
-    QPushButton* Command2; // shuffled, DisplayOrder "2"
+    QPushButton* Command1; // in file order
+    QPushButton* Command2; // shuffled
 
     void Command1_Click();
     void Command2_Click();
@@ -27,5 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void startDrill(const char* order);
+    void startDrill(Order order);
+
+    DrillState& m_state;
 };

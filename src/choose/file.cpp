@@ -1,6 +1,5 @@
 #include "choose/file.h"
 
-#include "app/Module1.h"
 #include "choose/Form4.h"
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
@@ -16,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-file::file(QWidget* parent)
-    : QDialog(parent, SizableWindowFlags)
+file::file(DrillState& state, QWidget* parent)
+    : QDialog(parent, SizableWindowFlags), m_state(state)
 {
     setObjectName("file");
     setWindowTitle(QStringLiteral("ファイルを開く"));
@@ -80,12 +79,12 @@ void file::FilList_Click() { Text1->setText(FilList->FileName()); }
 void file::Command1_Click()
 {
     // The name is used as typed: an empty or missing one is the drill's to report.
-    auto& state = Module1::drillState();
+    DrillState& state = m_state;
     state.SetDirectory = DirList->Path().toStdString();
     state.setSetFileName(Text1->text().toStdString());
     // Closed before the order chooser shows; exec() returns when it has closed.
     accept();
-    Form4 order(parentWidget());
+    Form4 order(state, parentWidget());
     order.exec();
 }
 

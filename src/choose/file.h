@@ -8,17 +8,18 @@ class FileListBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct DrillState;
 
 // The open-set dialog: a drive list, a directory list, a "*.cdq" file list
 // and a name box. "OK" stores SetDirectory and SetFileName, closes this
 // window and then shows the order chooser modally, so exec() returns once the
 // drill has ended. "キャンセル" and the close box change nothing. Use it
-// modally and on the stack: `file dialog; dialog.exec();`.
+// modally and on the stack: `file dialog(state); dialog.exec();`.
 class file : public QDialog
 {
     Q_OBJECT
 public:
-    explicit file(QWidget* parent = nullptr);
+    explicit file(DrillState& state, QWidget* parent = nullptr);
 
     DriveListBox* DrvList;
     DirListBox* DirList;
@@ -38,4 +39,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    DrillState& m_state;
 };

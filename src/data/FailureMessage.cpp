@@ -53,6 +53,12 @@ std::string failureMessage(const FileFailure& failure, FileSubject subject)
     case Kind::RecordMissing:
         sentence = file + "にこの問題のデータがありません。ファイルが外部で変更された可能性があります。";
         break;
+    case Kind::NoQuestions:
+        sentence = file + "に問題がありません。";
+        break;
+    case Kind::CountsUnknown:
+        sentence = file + "の問題数と正解数を確かめられないため、成績を記録しませんでした。";
+        break;
     case Kind::TableFull:
         sentence = "成績表がいっぱいのため、この問題の成績を記録できません。";
         break;

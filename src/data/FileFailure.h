@@ -16,6 +16,8 @@ struct FileFailure
         RecordMissing, // the record to change is no longer in the file
         TableFull,     // a new score would need record 32768
         NoSetName,     // no set has been chosen
+        NoQuestions,   // the set holds no whole record
+        CountsUnknown, // the set could not be counted, so there is no score to record
     };
 
     Kind kind = Kind::None;

@@ -1,17 +1,32 @@
 #pragma once
 
+#include "data/ResultList.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The process-wide state of the drill, shared by the windows; never stored.
+// How a drill goes through the set.
+enum class Order { FileOrder, Shuffled };
+
+// The codes as text: "1" file order, anything else shuffled (the order
+// chooser writes "2"); "1" correct, "2" incorrect, "3" all, anything else
+// lists nothing.
+Order orderFromText(std::string_view text);
+std::string orderText(Order order);
+Filter filterFromText(std::string_view text);
+std::string filterText(Filter filter);
+
+// The state of the drill, owned by the main window and handed to the windows
+// it opens; never stored.
 struct DrillState
 {
     std::string SetDirectory;
     // 50 characters, space-padded; empty until the first choice of a run.
     std::string SetFileName;
-    std::string DisplayOrder; // "1" file order, anything else shuffled
-    std::string ListFilter;   // "1" correct, "2" incorrect, "3" all
+    Order DisplayOrder = Order::FileOrder;
+    Filter ListFilter = Filter::None;
 
     // Record number or order position on screen. These two may stand one
     // past QuestionCount, so they are wider than the 16-bit counters.
@@ -23,6 +38,9 @@ struct DrillState
     std::int16_t ShownCount = 0;
     // Positions 1 to QuestionCount; entry 0 is unused.
     std::vector<std::int32_t> QuestionOrder;
+    // QuestionCount and CorrectCount are what the set file holds. False after
+    // a failure that left the file unreadable: there is no score to record.
+    bool countsKnown = false;
 
     bool AllCorrect() const { return CorrectCount == QuestionCount; }
     bool AllShown() const { return ShownCount + CorrectAtStart == QuestionCount; }

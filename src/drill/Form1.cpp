@@ -1,6 +1,6 @@
 #include "drill/Form1.h"
 
-#include "app/Module1.h"
+#include "platform/AppInfo.h"
 #include "data/FailureMessage.h"
 #include "data/ScoreTable.h"
 #include "drill/DrillOperations.h"
@@ -84,8 +84,8 @@ QLineEdit* lineBox(QWidget* parent, const char* name, const QRect& rect, const Q
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
-    : QDialog(parent, SizableWindowFlags)
+Form1::Form1(DrillState& state, QWidget* parent)
+    : QDialog(parent, SizableWindowFlags), m_state(state)
 {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8(ApplicationTitle) + QStringLiteral("　　順表示"));
@@ -172,64 +172,53 @@ Form1::Form1(QWidget* parent)
         fitCaption(l);
 
     centreOnScreen(this);
-    Form_Load();
-    if (Command1->isEnabled())
-        Command1->setFocus();
 }
 
-int Form1::exec()
+bool Form1::Form_Load()
 {
-    if (!m_loaded)
-        return Rejected;
-    return QDialog::exec();
-}
-
-void Form1::Form_Load()
-{
-    auto& state = Module1::drillState();
     DrillResult result;
-    if (state.DisplayOrder == "1") {
-        result = StartSequential(state);
+    if (m_state.DisplayOrder == Order::FileOrder) {
+        result = StartSequential(m_state);
     } else {
         setWindowTitle(QString::fromUtf8(ApplicationTitle) + QStringLiteral("　ランダム表示"));
-        result = StartRandom(state);
+        result = StartRandom(m_state);
     }
     if (result.failure) {
-        // No drill over a set that cannot be read: the window does not open.
+        // No drill over a set that cannot be read or holds no question.
         showFailure(result.failure);
-        return;
+        return false;
     }
-    m_loaded = true;
 
     Text1->setPlainText(text(result.shown.Question()));
     Text4->setText(text(result.shown.Source()));
     Text4->setCursorPosition(0); // the start of the source, not its trailing spaces
-    Text5->setText(QString::number(state.CorrectCount));
-    Text6->setText(QString::number(state.QuestionCount));
+    showCounts();
     Command3->setEnabled(false);
-    Label8->setText(QString::fromStdString(state.SetFileName));
+    Label8->setText(QString::fromStdString(m_state.SetFileName));
 
     if (result.AllCorrect) {
-        MsgBox(QStringLiteral("全問正解です。"), 48);
+        MsgBox(QStringLiteral("全問正解です。"), vbExclamation);
         Command1->setEnabled(false);
         Command5->setEnabled(false);
     }
+    if (Command1->isEnabled())
+        Command1->setFocus();
+    return true;
 }
 
 void Form1::Command1_Click()
 {
-    auto& state = Module1::drillState();
-    const DrillResult result = MarkCorrect(state);
+    const DrillResult result = MarkCorrect(m_state);
     if (result.failure) {
         // Nothing was marked: the question stays open to try again or to answer otherwise.
-        showFailure(result.failure);
+        showAnswerFailure(result.failure);
         return;
     }
     Image1->setVisible(true);
     Image2->setVisible(true);
     Image2->setEnabled(true);
     showAnswer(result, Green);
-    Text5->setText(QString::number(state.CorrectCount));
+    showCounts();
     // "進む" first, so the focus can move on to it from the button just disabled.
     Command3->setEnabled(true);
     if (Command1->hasFocus() || Command5->hasFocus())
@@ -238,21 +227,20 @@ void Form1::Command1_Click()
     Command5->setEnabled(false);
 
     if (result.AllCorrect) {
-        MsgBox(QStringLiteral("全問正解です。"), 0);
+        MsgBox(QStringLiteral("全問正解です。"), vbOKOnly);
         Command3->setEnabled(false);
     }
     if (result.AllShown) {
-        MsgBox(QStringLiteral("全問表示しました。"), 48);
+        MsgBox(QStringLiteral("全問表示しました。"), vbExclamation);
         Command3->setEnabled(false);
     }
 }
 
 void Form1::Command5_Click()
 {
-    auto& state = Module1::drillState();
-    const DrillResult result = RevealAnswer(state);
+    const DrillResult result = RevealAnswer(m_state);
     if (result.failure) {
-        showFailure(result.failure);
+        showAnswerFailure(result.failure);
         return;
     }
     Image3->setVisible(true);
@@ -264,27 +252,29 @@ void Form1::Command5_Click()
     Command5->setEnabled(false);
 
     if (result.AllShown) {
-        MsgBox(QStringLiteral("全問表示しました。"), 48);
+        MsgBox(QStringLiteral("全問表示しました。"), vbExclamation);
         Command3->setEnabled(false);
     }
 }
 
 void Form1::Image2_Click()
 {
-    auto& state = Module1::drillState();
-    if (const FileFailure failure = UndoCorrect(state)) {
-        // The mark stays; the arrow stays to try again.
-        showFailure(failure);
+    if (const FileFailure failure = UndoCorrect(m_state)) {
+        // The mark stays; the arrow stays to try again, unless the drill lost its place.
+        showAnswerFailure(failure);
+        if (m_state.CurrentRecord == 0) {
+            Image2->setVisible(false);
+            Image2->setEnabled(false);
+        }
         return;
     }
-    Text5->setText(QString::number(state.CorrectCount));
+    showCounts();
     Image2->setVisible(false);
     Image2->setEnabled(false);
 }
 
 void Form1::Command3_Click()
 {
-    auto& state = Module1::drillState();
     Image1->setVisible(false);
     Image2->setVisible(false);
     Image3->setVisible(false);
@@ -294,21 +284,18 @@ void Form1::Command3_Click()
     Text2->clear();
     Text3->clear();
 
-    const auto currentRecord = state.CurrentRecord;
-    const auto orderPos = state.OrderPos;
-    const auto shownBefore = state.ShownCount;
-    const DrillResult result = state.DisplayOrder == "1" ? NextSequential(state) : NextRandom(state);
+    const DrillResult result =
+        m_state.DisplayOrder == Order::FileOrder ? NextSequential(m_state) : NextRandom(m_state);
     if (result.failure) {
-        // Back where the drill stood, so that "進む" can be tried again.
-        state.CurrentRecord = currentRecord;
-        state.OrderPos = orderPos;
+        // The drill stands where it stood, so that "進む" can be tried again.
+        showCounts();
         showFailure(result.failure);
         showNoQuestion();
         Command3->setEnabled(true);
         return;
     }
     Text1->setPlainText(text(result.shown.Question()));
-    if (state.ShownCount > shownBefore) {
+    if (result.found) {
         Command1->setEnabled(true);
         Command5->setEnabled(true);
         if (Command3->hasFocus())
@@ -321,15 +308,14 @@ void Form1::Command3_Click()
 
 void Form1::Command2_Click()
 {
-    if (MsgBox(QStringLiteral("ほんとうにリフレッシュしますか？"), 276, QString::fromUtf8(ApplicationTitle)) != vbYes)
+    if (MsgBox(QStringLiteral("ほんとうにリフレッシュしますか？"), vbYesNoStop, QString::fromUtf8(ApplicationTitle)) != vbYes)
         return;
-    auto& state = Module1::drillState();
     Image1->setVisible(false);
     Image2->setVisible(false);
     Image3->setVisible(false);
     Image2->setEnabled(false);
 
-    const DrillResult result = RefreshSet(state);
+    const DrillResult result = RefreshSet(m_state);
     Text2->clear();
     Text3->clear();
     setAnswerColour(buttonFace());
@@ -338,14 +324,14 @@ void Form1::Command2_Click()
         // The marks may be cleared in part: show the count the file holds and
         // no question; "リフレッシュ" can be tried again.
         Text1->clear();
-        Text5->setText(QString::number(state.CorrectCount));
+        showCounts();
         showFailure(result.failure);
         showNoQuestion();
         return;
     }
     Text1->setPlainText(text(result.shown.Question()));
-    Text5->setText(QStringLiteral("0"));
-    if (state.ShownCount > 0) {
+    showCounts(); // "0" correct; the count of a set that changed meanwhile
+    if (result.found) {
         Command1->setEnabled(true);
         Command5->setEnabled(true);
     } else {
@@ -357,7 +343,7 @@ void Form1::Command2_Click()
 void Form1::Command6_Click()
 {
     // The filter chooser and the list it opens; the drill goes on afterwards.
-    Form5 chooser(this);
+    Form5 chooser(m_state, this);
     chooser.exec();
 }
 
@@ -365,9 +351,13 @@ void Form1::Command4_Click()
 {
     // The window goes first; the score is recorded after it.
     accept();
-    const auto& state = Module1::drillState();
-    if (const FileFailure failure = RecordScore(state.SetFileName, state.QuestionCount, state.CorrectCount))
-        MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::ScoreTable)), 48);
+    if (!m_state.countsKnown) {
+        // No counts the file is known to hold: the stored score is kept.
+        showFailure(FileFailure::of(FileFailure::Kind::CountsUnknown, m_state.currentSetPath()));
+        return;
+    }
+    if (const FileFailure failure = RecordScore(m_state.SetFileName, m_state.QuestionCount, m_state.CorrectCount))
+        MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::ScoreTable)), vbExclamation);
 }
 
 void Form1::keyPressEvent(QKeyEvent* event)
@@ -382,7 +372,7 @@ void Form1::keyPressEvent(QKeyEvent* event)
 
 void Form1::showFailure(const FileFailure& failure)
 {
-    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::SetFile)), 48);
+    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::SetFile)), vbExclamation);
 }
 
 void Form1::showAnswer(const DrillResult& result, const QColor& colour)
@@ -396,6 +386,24 @@ void Form1::setAnswerColour(const QColor& colour)
 {
     setBackground(Text2, colour);
     setBackground(Text3, colour);
+}
+
+void Form1::showAnswerFailure(const FileFailure& failure)
+{
+    showCounts();
+    showFailure(failure);
+    if (m_state.CurrentRecord == 0) {
+        // The set changed its length meanwhile: a new pass starts with "進む".
+        Text1->clear();
+        showNoQuestion();
+        Command3->setEnabled(true);
+    }
+}
+
+void Form1::showCounts()
+{
+    Text5->setText(QString::number(m_state.CorrectCount));
+    Text6->setText(QString::number(m_state.QuestionCount));
 }
 
 void Form1::showNoQuestion()

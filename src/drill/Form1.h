@@ -3,6 +3,7 @@
 #include <QDialog>
 
 struct DrillResult;
+struct DrillState;
 struct FileFailure;
 class QFrame;
 class QLabel;
@@ -11,19 +12,14 @@ class QPlainTextEdit;
 class QPushButton;
 class SvgImage;
 
-// The drill window over the current set. Loading (in the constructor) starts
-// the drill; when the start fails the user is told and exec() returns at once
-// without showing the window. Use it modally and on the stack:
-// `Form1 drill(parent); drill.exec();`.
+// The drill window over the set the state names. Building it touches no
+// file; Form_Load starts the drill. Use it modally and on the stack:
+// `Form1 drill(state, parent); if (drill.Form_Load()) drill.exec();`.
 class Form1 : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
-
-    // False when the drill could not start; the window then never shows.
-    bool loaded() const { return m_loaded; }
-    int exec() override;
+    explicit Form1(DrillState& state, QWidget* parent = nullptr);
 
     QLabel* Label7;
     QLabel* Label8;
@@ -50,7 +46,9 @@ public:
     QPushButton* Command2;
     QPushButton* Command4;
 
-    void Form_Load();
+    // Starts the drill. False when it could not start: the user has been
+    // told, and the window is not to be shown.
+    bool Form_Load();
     void Command1_Click();
     void Command5_Click();
     void Image2_Click();
@@ -64,10 +62,15 @@ protected:
 
 private:
     void showFailure(const FileFailure& failure);
+    // An answer failed: the counts the file holds, and nothing to answer if
+    // the drill lost its place.
+    void showAnswerFailure(const FileFailure& failure);
     void showAnswer(const DrillResult& result, const QColor& colour);
     void setAnswerColour(const QColor& colour);
     // Nothing on screen to answer: the answer buttons stay off.
     void showNoQuestion();
+    // The counts as the drill state has them after an operation.
+    void showCounts();
 
-    bool m_loaded = false;
+    DrillState& m_state;
 };

@@ -11,6 +11,13 @@
 // the program that builds a message box.
 int MsgBox(const QString& prompt, int code = 0, const QString& title = QString());
 
+// The codes the program uses.
+enum MsgBoxCode {
+    vbOKOnly = 0,       // OK, no icon
+    vbExclamation = 48, // exclamation icon, OK
+    vbYesNoStop = 276,  // Yes and No, stop icon, No the default (4 + 16 + 256)
+};
+
 enum MsgBoxAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 // Tests script the answers and read back every box instead of showing one.
@@ -29,4 +36,14 @@ bool active();
 QList<Shown> shown();
 // The shown boxes so far, then forgets them.
 QList<Shown> takeShown();
+
+// Scripted answers while this lives (start, then stop when it goes).
+class Script
+{
+public:
+    explicit Script(const QList<int>& answers = {}) { start(answers); }
+    ~Script() { stop(); }
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+};
 } // namespace MsgBoxTesting

@@ -45,3 +45,14 @@ struct DataDirectoryFailure
 // is there (or only an empty file, which holds no marks), never over a
 // learner's file. In place: only checks that the directory can be written.
 DataDirectoryFailure prepareDataDirectory();
+
+// Tests: programDirectory() is directory while this lives; an empty
+// directory goes back to the executable's.
+class ProgramDirectoryForTesting
+{
+public:
+    explicit ProgramDirectoryForTesting(const std::string& directory) { setProgramDirectory(directory); }
+    ~ProgramDirectoryForTesting() { setProgramDirectory(std::string()); }
+    ProgramDirectoryForTesting(const ProgramDirectoryForTesting&) = delete;
+    ProgramDirectoryForTesting& operator=(const ProgramDirectoryForTesting&) = delete;
+};

@@ -25,7 +25,8 @@ bool RecordFile::open(const std::string& path, Mode mode)
     m_eof = false;
     m_errno = 0;
     m_action.clear();
-    const int flags = (mode == Mode::ReadWrite ? (O_RDWR | O_CREAT) : O_RDONLY) | O_CLOEXEC;
+    const int access = mode == Mode::ReadWrite ? (O_RDWR | O_CREAT) : mode == Mode::ReadOnly ? O_RDONLY : O_RDWR;
+    const int flags = access | O_CLOEXEC;
     do {
         m_fd = ::open(path.c_str(), flags, 0666);
     } while (m_fd < 0 && errno == EINTR);

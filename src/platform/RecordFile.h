@@ -7,12 +7,14 @@
 
 
 // A file of fixed-length records numbered from 1, opened for one operation
-// and closed again. Opening creates the file when absent and never shortens
-// it; a trailing piece shorter than a record is no record.
+// and closed again. Opening never shortens the file; a trailing piece shorter
+// than a record is no record.
 class RecordFile
 {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // ReadWrite creates the file when absent; ReadWriteExisting and ReadOnly
+    // never create it.
+    enum class Mode { ReadWrite, ReadOnly, ReadWriteExisting };
     enum class ReadResult { Record, NoRecord, Failed };
 
     explicit RecordFile(std::size_t recordLength);
@@ -20,7 +22,6 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // ReadWrite creates the file when absent; ReadOnly never creates it.
     bool open(const std::string& path, Mode mode = Mode::ReadWrite);
     bool isOpen() const { return m_fd >= 0; }
     void close();
@@ -67,4 +68,14 @@ private:
     std::vector<std::byte> m_window;
     std::int64_t m_windowStart = 0;
     std::size_t m_windowSize = 0;
+};
+
+// Tests: every write fails with errorNumber while this lives.
+class FailingWritesForTesting
+{
+public:
+    explicit FailingWritesForTesting(int errorNumber) { RecordFile::failWritesForTesting(errorNumber); }
+    ~FailingWritesForTesting() { RecordFile::failWritesForTesting(0); }
+    FailingWritesForTesting(const FailingWritesForTesting&) = delete;
+    FailingWritesForTesting& operator=(const FailingWritesForTesting&) = delete;
 };

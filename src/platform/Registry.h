@@ -80,6 +80,16 @@ std::string storePath(HKEY root);
 // an empty directory goes back to the real places.
 void setStoreDirectory(const std::string& directory);
 
+// Tests: the stores are read from directory while this lives.
+class StoreDirectoryForTesting
+{
+public:
+    explicit StoreDirectoryForTesting(const std::string& directory) { setStoreDirectory(directory); }
+    ~StoreDirectoryForTesting() { setStoreDirectory(std::string()); }
+    StoreDirectoryForTesting(const StoreDirectoryForTesting&) = delete;
+    StoreDirectoryForTesting& operator=(const StoreDirectoryForTesting&) = delete;
+};
+
 // Keys opened and not yet closed.
 std::size_t openKeyCount();
 

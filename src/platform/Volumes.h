@@ -21,6 +21,16 @@ QList<Volume> list();
 // drive without its medium.
 void setForTesting(const QList<Volume>& volumes);
 
+// Tests: the drive lists see these volumes while this lives.
+class FakeForTesting
+{
+public:
+    explicit FakeForTesting(const QList<Volume>& volumes) { setForTesting(volumes); }
+    ~FakeForTesting() { setForTesting({}); }
+    FakeForTesting(const FakeForTesting&) = delete;
+    FakeForTesting& operator=(const FakeForTesting&) = delete;
+};
+
 // The absolute, cleaned form of a path: no trailing "/" except for "/".
 QString cleanPath(const QString& path);
 

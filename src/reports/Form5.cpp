@@ -1,6 +1,5 @@
 #include "reports/Form5.h"
 
-#include "app/Module1.h"
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/Twips.h"
@@ -20,7 +19,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 
 } // namespace
 
-Form5::Form5(QWidget* parent) : QDialog(parent)
+Form5::Form5(DrillState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName("Form5");
     setWindowTitle(QStringLiteral("一覧表表示方法"));
@@ -37,17 +36,18 @@ Form5::Form5(QWidget* parent) : QDialog(parent)
     centreOnScreen(this);
 }
 
-void Form5::Command1_Click() { showList("1"); }
+void Form5::Command1_Click() { showList(Filter::Correct); }
 
-void Form5::Command2_Click() { showList("2"); }
+void Form5::Command2_Click() { showList(Filter::Incorrect); }
 
-void Form5::Command3_Click() { showList("3"); }
+void Form5::Command3_Click() { showList(Filter::All); }
 
-void Form5::showList(const char* filter)
+void Form5::showList(Filter filter)
 {
-    Module1::drillState().ListFilter = filter;
+    m_state.ListFilter = filter;
     // This window goes first; the list then opens over the window beneath.
     accept();
-    hyouji list(parentWidget());
+    hyouji list(m_state, parentWidget());
+    list.Form_Load();
     list.exec();
 }

@@ -1,8 +1,7 @@
 #include "reports/hyouji.h"
 
-#include "app/Module1.h"
 #include "data/FailureMessage.h"
-#include "data/SetFile.h"
+#include "data/ResultList.h"
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/FlexGrid.h"
@@ -10,32 +9,16 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
-
 namespace {
-
-enum class Listed { No, Correct, Incorrect };
-
-// Whether the filter lists the record, and under which mark.
-Listed listed(const std::string& filter, const QuestionRecord& record)
-{
-    const bool correct = record.isMarked();
-    if (filter == "1")
-        return correct ? Listed::Correct : Listed::No;
-    if (filter == "2")
-        return record.Correct() == "0" ? Listed::Incorrect : Listed::No;
-    if (filter == "3")
-        return correct ? Listed::Correct : Listed::Incorrect;
-    return Listed::No;
-}
 
 void report(const FileFailure& failure, const QString& more = QString())
 {
-    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::SetFile)) + more, 48);
+    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::SetFile)) + more, vbExclamation);
 }
 
 } // namespace
 
-hyouji::hyouji(QWidget* parent) : QDialog(parent)
+hyouji::hyouji(const DrillState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName("hyouji");
     setWindowTitle(QStringLiteral("一覧表"));
@@ -49,13 +32,6 @@ hyouji::hyouji(QWidget* parent) : QDialog(parent)
     MSFlexGrid1->setCols(4);
     MSFlexGrid1->setRows(2);
 
-    Form_Load();
-
-    centreOnScreen(this);
-}
-
-void hyouji::Form_Load()
-{
     FlexGrid& grid = *MSFlexGrid1;
     grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
     grid.setAllowUserResizing(FlexGrid::flexResizeBoth);
@@ -69,48 +45,31 @@ void hyouji::Form_Load()
         grid.setTextMatrix(0, c, headers[c]);
     }
 
-    const DrillState& state = Module1::drillState();
-    if (!state.hasSetName()) {
+    centreOnScreen(this);
+}
+
+void hyouji::Form_Load()
+{
+    if (!m_state.hasSetName()) {
         report(FileFailure::of(FileFailure::Kind::NoSetName, std::string()));
         return;
     }
-    const std::string path = state.currentSetPath();
-    SetFile file;
-    // A vanished set is created empty, as every opening of a set does; a set
-    // the user may only read is still listed.
-    if (!file.open(path) && !file.open(path, RecordFile::Mode::ReadOnly)) {
-        report(file.failure(FileFailure::Kind::Open));
-        return;
-    }
-
-    const std::string& filter = state.ListFilter;
-    std::int32_t r = 0;
-    bool endMarked = false;
-    QuestionRecord record;
-    // A set holds at most MaxQuestions records; a longer file is listed that far.
-    for (std::int32_t a = 1; !endMarked; ++a) {
-        // One row before every read: the rows below the last listed one stay empty.
+    const ResultList list = readResultList(m_state.currentSetPath(), m_state.ListFilter);
+    FlexGrid& grid = *MSFlexGrid1;
+    // One row was added before every record looked for, so the rows below
+    // the last listed one stay empty.
+    for (std::int32_t i = 0; i < list.lookedFor; ++i)
         grid.AddItem(QString());
-        if (a > MaxQuestions)
-            break;
-        const auto result = file.read(a, record);
-        if (result == RecordFile::ReadResult::NoRecord)
-            break;
-        if (result == RecordFile::ReadResult::Failed) {
-            const auto f = file.failure(FileFailure::Kind::Read);
-            file.close();
-            report(f, r > 0 ? QStringLiteral("\n\n読み込めたところまでを表示しています。") : QString());
-            return;
-        }
-        endMarked = record.isEndMarked();
-        const Listed mark = listed(filter, record);
-        if (mark == Listed::No)
-            continue;
+    std::int32_t r = 0;
+    for (const ResultRow& row : list.rows) {
         ++r;
         grid.setTextMatrix(r, 0, QString::number(r));
-        grid.setTextMatrix(r, 1, QString::fromStdString(record.Question()));
-        grid.setTextMatrix(r, 2, QString::fromStdString(record.Answer()));
-        grid.setTextMatrix(r, 3, mark == Listed::Correct ? QStringLiteral("正解") : QStringLiteral("不正解"));
+        grid.setTextMatrix(r, 1, QString::fromStdString(row.question));
+        grid.setTextMatrix(r, 2, QString::fromStdString(row.answer));
+        grid.setTextMatrix(r, 3, row.correct ? QStringLiteral("正解") : QStringLiteral("不正解"));
     }
-    file.close();
+    if (list.failure)
+        report(list.failure, r > 0 && list.failure.kind == FileFailure::Kind::Read
+                                 ? QStringLiteral("\n\n読み込めたところまでを表示しています。")
+                                 : QString());
 }

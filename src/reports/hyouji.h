@@ -3,17 +3,22 @@
 #include <QDialog>
 
 class FlexGrid;
+struct DrillState;
 
 // The result list: the current set's questions with their marks, filtered
-// by ListFilter. Loads when created; use it modally and on the stack.
+// by ListFilter. Building it reads nothing; Form_Load fills the grid. Use it
+// modally and on the stack:
+// `hyouji list(state, this); list.Form_Load(); list.exec();`.
 class hyouji : public QDialog
 {
     Q_OBJECT
 public:
-    explicit hyouji(QWidget* parent = nullptr);
+    explicit hyouji(const DrillState& state, QWidget* parent = nullptr);
 
     FlexGrid* MSFlexGrid1;
 
-private:
     void Form_Load();
+
+private:
+    const DrillState& m_state;
 };

@@ -14,7 +14,7 @@ namespace {
 
 void report(const FileFailure& failure, const QString& more = QString())
 {
-    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::ScoreTable)) + more, 48);
+    MsgBox(QString::fromStdString(failureMessage(failure, FileSubject::ScoreTable)) + more, vbExclamation);
 }
 
 } // namespace
@@ -33,13 +33,6 @@ seiseki::seiseki(QWidget* parent) : QDialog(parent)
     MSFlexGrid1->setCols(5);
     MSFlexGrid1->setRows(2);
 
-    Form_Load();
-
-    centreOnScreen(this);
-}
-
-void seiseki::Form_Load()
-{
     FlexGrid& grid = *MSFlexGrid1;
     grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
     grid.setAllowUserResizing(FlexGrid::flexResizeBoth);
@@ -54,6 +47,12 @@ void seiseki::Form_Load()
         grid.setTextMatrix(0, c, headers[c]);
     }
 
+    centreOnScreen(this);
+}
+
+void seiseki::Form_Load()
+{
+    FlexGrid& grid = *MSFlexGrid1;
     // Opening creates the table when absent. The table is read whole and
     // closed before any message; it holds at most MaxScores records.
     const std::string path = scoreTablePath();
@@ -82,6 +81,6 @@ void seiseki::Form_Load()
         MsgBox(QStringLiteral("成績表ファイルには %1 件を超える成績があります。最初の %1 件だけを表示しています。\n\n%2")
                    .arg(MaxScores)
                    .arg(QString::fromStdString(path)),
-               48);
+               vbExclamation);
     }
 }

@@ -14,6 +14,6 @@ public:
 
     FlexGrid* MSFlexGrid1;
 
-private:
+    // Reads the score table into the grid; building the window reads nothing.
     void Form_Load();
 };

@@ -4,6 +4,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/Twips.h"
+#include "ModalWindow.h"
 #include "TempDir.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Registry;
 
@@ -24,6 +26,8 @@ class AboutTest : public QObject
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    std::optional<Registry::StoreDirectoryForTesting> m_storeDirectory;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
     QString dir() const { return QString::fromStdString(m_dir->path()); }
 
@@ -60,15 +64,15 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TempDir>();
-        setStoreDirectory(m_dir->path());
-        MsgBoxTesting::start();
+        m_storeDirectory.emplace(m_dir->path());
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
         QCOMPARE(openKeyCount(), std::size_t{0});
-        setStoreDirectory({});
-        MsgBoxTesting::stop();
+        m_storeDirectory.reset();
+        m_boxes.reset();
         m_dir.reset();
     }
 
@@ -108,16 +112,18 @@ private slots:
         QWidget* owner = nullptr;
         bool modal = false;
         int offCentre = -1;
-        QTimer::singleShot(0, this, [&] {
-            seen = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
-            if (!seen)
-                return;
-            owner = seen->parentWidget();
-            modal = seen->isModal();
-            offCentre = (seen->geometry().center() - main.geometry().center()).manhattanLength();
-            QTest::keyClick(seen, Qt::Key(key));
-        });
+        bool missed = false;
+        whenShown<frmAbout>(
+            [&](frmAbout* box) {
+                seen = box;
+                owner = box->parentWidget();
+                modal = box->isModal();
+                offCentre = (box->geometry().center() - main.geometry().center()).manhattanLength();
+                QTest::keyClick(box, Qt::Key(key));
+            },
+            &missed);
         main.mnuHelpAbout->trigger(); // returns when the box has closed
+        QVERIFY(!missed);
         QCOMPARE(owner, &main);
         QVERIFY(modal);
         QVERIFY2(offCentre >= 0 && offCentre <= 2, "centred on its owner");

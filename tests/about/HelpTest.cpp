@@ -31,12 +31,11 @@ private slots:
     {
         HelpViewer::quit();
         QTRY_VERIFY(!HelpViewer::instance());
-        setProgramDirectory({});
     }
 
     void contentsOpensFromTheMenu()
     {
-        setProgramDirectory(ProgramDir.toStdString());
+        ProgramDirectoryForTesting programDirectory(ProgramDir.toStdString());
         frmMain main;
         main.mnuHelpContents->trigger();
 
@@ -77,7 +76,7 @@ private slots:
     void missingHelpIsSaidInTheHelpWindow()
     {
         TempDir empty;
-        setProgramDirectory(empty.path());
+        ProgramDirectoryForTesting programDirectory(empty.path());
         frmMain main;
         main.mnuHelpContents->trigger();
         HelpViewer* viewer = HelpViewer::instance();

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <optional>
 
 using namespace Registry;
 
@@ -17,11 +16,10 @@ class RegistryTest : public ::testing::Test
 {
 protected:
     TempDir dir;
+    StoreDirectoryForTesting storeDirectory{dir.path()};
 
-    void SetUp() override { setStoreDirectory(dir.path()); }
     void TearDown() override
     {
-        setStoreDirectory({});
         EXPECT_EQ(openKeyCount(), 0u) << "a key was left open";
     }
 

@@ -182,6 +182,51 @@ private slots:
         QCOMPARE(stored("MainWidth"), QString("9000"));
     }
 
+    void placementOffEveryScreenOpensOnThePrimaryScreen_data()
+    {
+        // The offscreen test screen is 800 x 600 pixels.
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QRect>("frame");
+        QTest::addRow("far to the left") << "-60000" << "1500" << "6500" << "6500" << QRect(67, 67, 433, 433);
+        QTest::addRow("below, larger than the screen")
+            << "3000" << "90000" << "30000" << "7500" << QRect(67, 67, 800 - 67, 500);
+        QTest::addRow("just touching the screen stays") << "-6480" << "-6480" << "6500" << "6500"
+                                                        << QRect(-432, -432, 433, 433);
+    }
+
+    void placementOffEveryScreenOpensOnThePrimaryScreen()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QRect, frame);
+        store({{"MainLeft", left}, {"MainTop", top}, {"MainWidth", width}, {"MainHeight", height}});
+        {
+            auto w = loadedMain();
+            QTRY_COMPARE(w->frameGeometry(), frame);
+            w->close();
+        }
+        // Not moved: the store keeps what it held.
+        QCOMPARE(stored("MainLeft"), left);
+        QCOMPARE(stored("MainTop"), top);
+        QCOMPARE(stored("MainWidth"), width);
+        QCOMPARE(stored("MainHeight"), height);
+
+        // Moved by the learner: the new place is stored.
+        {
+            auto w = loadedMain();
+            QTRY_COMPARE(w->frameGeometry(), frame);
+            placeOuter(*w, QRect(150, 120, frame.width(), frame.height()));
+            w->close();
+        }
+        QCOMPARE(stored("MainLeft"), QString("2250"));
+        QCOMPARE(stored("MainTop"), QString("1800"));
+    }
+
     void storedTextThatIsNotANumberFallsBackToItsDefault()
     {
         store({{"MainLeft", "abc"}, {"MainTop", "1e20"}, {"MainWidth", "7500.0"}, {"MainHeight", ""}});

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class ChooserTest : public QObject
 {
@@ -30,8 +31,11 @@ class ChooserTest : public QObject
 private:
     std::unique_ptr<TempDir> m_dir;
     std::unique_ptr<TempDir> m_config;
+    DrillState m_state;
+    std::optional<ProgramDirectoryForTesting> m_programDirectory;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
-    DrillState& state() { return Module1::drillState(); }
+    DrillState& state() { return m_state; }
     std::string inProgramDirectory(const std::string& name) const { return m_dir->file(name); }
 
     // What the windows of the chain looked like when each came up.
@@ -80,21 +84,22 @@ private slots:
         m_dir = std::make_unique<TempDir>();
         m_config = std::make_unique<TempDir>();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config->path()));
-        setProgramDirectory(m_dir->path());
+        m_programDirectory.emplace(m_dir->path());
         state() = DrillState();
-        MsgBoxTesting::start();
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
-        MsgBoxTesting::stop();
+        m_boxes.reset();
+        m_programDirectory.reset();
         m_dir.reset();
         m_config.reset();
     }
 
     void setChooserAsDesigned()
     {
-        Dialog dialog;
+        Dialog dialog(state());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("問題選択"));
         QCOMPARE(dialog.size(), twipsSize(5700, 5760));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize()); // fixed border
@@ -133,18 +138,41 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("place");
-        const char* names[] = {"Option1",  "Option2",  "Option3",    "Option4",  "Option5",  "Option6",
-                               "Option7",  "Option8",  "Option9",    "Option10", "Option11", "Option12",
-                               "Option13", "Option14", "Option15",   "Option16", "Option17", "Option18",
-                               "Option19", "Option24_1", "Option21", "Option22", "Option23", "Option24_0"};
-        for (int i = 0; i < 24; ++i) {
-            const int level = i < 5 ? 1 : i < 18 ? 2 : 3;
-            const int part = level == 1 ? i + 1 : level == 2 ? i - 4 : i - 17;
-            const QString caption = QStringLiteral("Level %1 Part %2").arg(level).arg(part, 2, 10, QChar('0'));
-            const int top = level == 1 ? 480 + 240 * i : 2160 + 240 * (part - 1);
-            const QRect place = level == 3 ? twipsRect(2400, top, 1575, 255) : twipsRect(360, top, 2055, 255);
-            QTest::addRow("%s", names[i]) << i << QString(names[i]) << caption << place;
-        }
+        // Levels 1 and 2 down the left, level 3 down the right, 255 twips high.
+        const struct
+        {
+            const char* name;
+            const char* caption;
+            int left, top, width;
+        } rows[] = {
+            {"Option1", "Level 1 Part 01", 360, 480, 2055},
+            {"Option2", "Level 1 Part 02", 360, 720, 2055},
+            {"Option3", "Level 1 Part 03", 360, 960, 2055},
+            {"Option4", "Level 1 Part 04", 360, 1200, 2055},
+            {"Option5", "Level 1 Part 05", 360, 1440, 2055},
+            {"Option6", "Level 2 Part 01", 360, 2160, 2055},
+            {"Option7", "Level 2 Part 02", 360, 2400, 2055},
+            {"Option8", "Level 2 Part 03", 360, 2640, 2055},
+            {"Option9", "Level 2 Part 04", 360, 2880, 2055},
+            {"Option10", "Level 2 Part 05", 360, 3120, 2055},
+            {"Option11", "Level 2 Part 06", 360, 3360, 2055},
+            {"Option12", "Level 2 Part 07", 360, 3600, 2055},
+            {"Option13", "Level 2 Part 08", 360, 3840, 2055},
+            {"Option14", "Level 2 Part 09", 360, 4080, 2055},
+            {"Option15", "Level 2 Part 10", 360, 4320, 2055},
+            {"Option16", "Level 2 Part 11", 360, 4560, 2055},
+            {"Option17", "Level 2 Part 12", 360, 4800, 2055},
+            {"Option18", "Level 2 Part 13", 360, 5040, 2055},
+            {"Option19", "Level 3 Part 01", 2400, 2160, 1575},
+            {"Option24_1", "Level 3 Part 02", 2400, 2400, 1575},
+            {"Option21", "Level 3 Part 03", 2400, 2640, 1575},
+            {"Option22", "Level 3 Part 04", 2400, 2880, 1575},
+            {"Option23", "Level 3 Part 05", 2400, 3120, 1575},
+            {"Option24_0", "Level 3 Part 06", 2400, 3360, 1575},
+        };
+        for (int i = 0; i < 24; ++i)
+            QTest::addRow("%s", rows[i].name) << i << QString(rows[i].name) << QString(rows[i].caption)
+                                              << twipsRect(rows[i].left, rows[i].top, rows[i].width, 255);
     }
 
     void catalogue()
@@ -153,7 +181,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, place);
-        Dialog dialog;
+        Dialog dialog(state());
         QRadioButton* option = dialog.options().at(index);
         QCOMPARE(option->objectName(), name);
         QCOMPARE(option->text(), caption);
@@ -165,7 +193,7 @@ private slots:
 
     void optionsFormOneGroup()
     {
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.Option1, Qt::LeftButton);
@@ -191,8 +219,8 @@ private slots:
     {
         QFETCH(QString, option);
         QFETCH(QString, fileName);
-        state().DisplayOrder = "7";
-        Dialog dialog;
+        state().DisplayOrder = Order::Shuffled;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.findChild<QRadioButton*>(option), Qt::LeftButton);
@@ -207,7 +235,7 @@ private slots:
         QCOMPARE(state().SetFileName, fileName.toStdString() + std::string(50 - fileName.size(), ' '));
         QCOMPARE(state().SetDirectory, programDirectory());
         // The close box of the order chooser starts nothing and keeps the order.
-        QCOMPARE(state().DisplayOrder, std::string("7"));
+        QCOMPARE(state().DisplayOrder, Order::Shuffled);
         QVERIFY(!visibleWindow<Form1>());
         QVERIFY(!std::filesystem::exists(inProgramDirectory(fileName.toStdString())));
     }
@@ -217,7 +245,7 @@ private slots:
         // The previous set came from elsewhere; the same name is now taken from the program's directory.
         state().SetDirectory = "/somewhere/else";
         state().setSetFileName("mine.cdq");
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         Seen seen;
@@ -240,14 +268,14 @@ private slots:
     {
         QFETCH(QString, name);
         state().SetFileName = name.toStdString();
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].prompt, QStringLiteral("問題を選択してください。"));
-        QCOMPARE(shown[0].code, 48);
+        QCOMPARE(shown[0].code, int(vbExclamation));
         QVERIFY(dialog.isVisible());
         QVERIFY(!visibleWindow<Form4>());
 
@@ -264,9 +292,9 @@ private slots:
     {
         state().SetDirectory = "/before";
         state().setSetFileName("before.cdq");
-        state().DisplayOrder = "2";
+        state().DisplayOrder = Order::Shuffled;
         const DrillState before = state();
-        Dialog dialog;
+        Dialog dialog(state());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.Option3, Qt::LeftButton);
@@ -282,7 +310,7 @@ private slots:
 
     void orderChooserAsDesigned()
     {
-        Form4 form;
+        Form4 form(state());
         QCOMPARE(form.windowTitle(), QStringLiteral("表示方法選択"));
         QCOMPARE(form.size(), twipsSize(4680, 1755));
         QVERIFY(form.minimumSize() != form.maximumSize()); // sizable
@@ -316,7 +344,7 @@ private slots:
         writeSet(inProgramDirectory("set.cdq"), {{"q1", false, true}});
         state().SetDirectory = m_dir->path();
         state().setSetFileName("set.cdq");
-        Form4 form;
+        Form4 form(state());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Seen seen;
@@ -333,7 +361,7 @@ private slots:
         QVERIFY(!missed && seen.form1);
         QVERIFY(!seen.form4VisibleWithForm1);
         QCOMPARE(seen.form1Caption, caption);
-        QCOMPARE(state().DisplayOrder, order.toStdString());
+        QCOMPARE(state().DisplayOrder, orderFromText(order.toStdString()));
         QVERIFY(!form.isVisible());
     }
 

@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -129,6 +130,9 @@ class ImportWindowsTest : public QObject
 private:
     std::unique_ptr<TempDir> m_dir;
     QString m_a, m_b, m_gone, m_src, m_savedCwd;
+    DrillState m_state;
+    std::optional<Volumes::FakeForTesting> m_volumes;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
     QString at(const QString& name) const { return QString::fromStdString(m_dir->path()) + '/' + name; }
     std::string bytesAt(const QString& path) const { return readBytes(path.toStdString()); }
@@ -159,20 +163,20 @@ private slots:
         m_b = at("b");
         m_gone = at("no medium");
         m_src = at("a/src");
-        Volumes::setForTesting({{m_a, "A"}, {m_b, "B"}, {m_gone, ""}});
+        m_volumes.emplace(QList<Volume>{{m_a, "A"}, {m_b, "B"}, {m_gone, ""}});
         m_savedCwd = QDir::currentPath();
         QDir::setCurrent(m_src);
-        MsgBoxTesting::start();
-        Module1::drillState() = DrillState{};
+        m_boxes.emplace();
+        m_state = DrillState{};
     }
     void cleanup()
     {
-        MsgBoxTesting::stop();
+        m_boxes.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<Form3*>(w) || qobject_cast<file*>(w))
                 delete w;
         QDir::setCurrent(m_savedCwd);
-        Volumes::setForTesting({});
+        m_volumes.reset();
         m_dir.reset();
     }
 
@@ -388,7 +392,7 @@ private slots:
 
     void fileControlsAreInPlace()
     {
-        file dialog;
+        file dialog(m_state);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ファイルを開く"));
         QCOMPARE(dialog.size(), twipsSize(5550, 4995));
         const std::pair<QWidget*, QRect> places[] = {
@@ -446,11 +450,11 @@ private slots:
                 QTest::mouseClick(dialog->Command1, Qt::LeftButton);
             },
             &missed);
-        file dialog;
+        file dialog(m_state);
         dialog.exec();
         QVERIFY(!missed);
         QCOMPARE(order.shown, 1);
-        const auto& state = Module1::drillState();
+        const auto& state = m_state;
         QCOMPARE(QString::fromStdString(state.SetDirectory), m_src);
         QCOMPARE(state.SetFileName, "set.cdq" + std::string(43, ' '));
         QCOMPARE(QString::fromStdString(state.currentSetPath()), at("a/src/set.cdq"));
@@ -470,17 +474,17 @@ private slots:
                 QTest::mouseClick(dialog->Command1, Qt::LeftButton);
             },
             &missed);
-        file dialog;
+        file dialog(m_state);
         dialog.exec();
         QVERIFY(!missed);
-        const auto& state = Module1::drillState();
+        const auto& state = m_state;
         QCOMPARE(QString::fromStdString(state.SetDirectory), at("a/src/sub"));
         QCOMPARE(state.SetFileName, "set.cdq" + std::string(43, 'x'));
     }
 
     void fileRootDirectoryGivesADoubledSeparator()
     {
-        Volumes::setForTesting({{"/", ""}});
+        m_volumes.emplace(QList<Volume>{{"/", ""}});
         bool missed = false;
         CloseOnShow<Form4> order;
         whenShown<file>(
@@ -491,15 +495,15 @@ private slots:
                 QTest::mouseClick(dialog->Command1, Qt::LeftButton);
             },
             &missed);
-        file dialog;
+        file dialog(m_state);
         dialog.exec();
         QVERIFY(!missed);
-        QCOMPARE(Module1::drillState().currentSetPath(), std::string("//x.cdq"));
+        QCOMPARE(m_state.currentSetPath(), std::string("//x.cdq"));
     }
 
     void fileCancelAndCloseBoxChangeNothing()
     {
-        auto& state = Module1::drillState();
+        auto& state = m_state;
         state.SetDirectory = "/before";
         state.setSetFileName("before.cdq");
         for (const bool useCancel : {true, false}) {
@@ -514,7 +518,7 @@ private slots:
                         dialog->close();
                 },
                 &missed);
-            file dialog;
+            file dialog(m_state);
             dialog.exec();
             QVERIFY(!missed);
             QCOMPARE(order.shown, 0);
@@ -525,7 +529,7 @@ private slots:
 
     void fileDriveWithoutMediumStepsBackSilently()
     {
-        file dialog;
+        file dialog(m_state);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         pickNextDrive(dialog.DrvList);
@@ -567,7 +571,7 @@ private slots:
                 QTest::mouseClick(dialog->Command1, Qt::LeftButton);
             },
             &missed);
-        file dialog;
+        file dialog(m_state);
         dialog.exec();
         QVERIFY(!missed);
         QCOMPARE(question.trimmed(), QStringLiteral("one"));

@@ -242,9 +242,10 @@ TEST_F(TextImportTest, TargetThatCannotBeOpenedStillReadsTheWholeSource)
 
 TEST_F(TextImportTest, FailedWritesAreEachRememberedAndTheImportGoesOn)
 {
-    RecordFile::failWritesForTesting(ENOSPC);
-    const auto result = import(block("", "1", "", "", "", "") + block("", "2", "", "", "", "end"));
-    RecordFile::failWritesForTesting(0);
+    const auto result = [&] {
+        FailingWritesForTesting failing(ENOSPC);
+        return import(block("", "1", "", "", "", "") + block("", "2", "", "", "", "end"));
+    }();
     EXPECT_EQ(result.blocks, 2);
     EXPECT_EQ(result.written, 0);
     ASSERT_EQ(result.failureCount, 2);

@@ -120,9 +120,10 @@ TEST(ScoreTableFailures, AreReportedAndWriteNothing)
     EXPECT_EQ(readScoreTable(dir.file("seisekihyo.txt")).failure.kind, FileFailure::Kind::Open);
 
     const std::string path = dir.file("t.txt");
-    RecordFile::failWritesForTesting(ENOSPC);
-    const auto failure = RecordScore(path, "a", 1, 1);
-    RecordFile::failWritesForTesting(0);
+    const auto failure = [&] {
+        FailingWritesForTesting failing(ENOSPC);
+        return RecordScore(path, "a", 1, 1);
+    }();
     EXPECT_EQ(failure.kind, FileFailure::Kind::Write);
     EXPECT_EQ(failure.errorNumber, ENOSPC);
     EXPECT_EQ(std::filesystem::file_size(path), 0u);

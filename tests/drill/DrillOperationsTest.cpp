@@ -16,23 +16,17 @@ namespace {
 class Drill : public ::testing::Test
 {
 protected:
-    void SetUp() override { Random::useFixedSeed(7); }
-    void TearDown() override { Random::useFixedSeed(std::nullopt); }
+    // Every shuffle draws the same order: for 3 questions 2 1 3, for 5
+    // questions 1 3 5 2 4, for 20 questions 18 first.
+    Random::FixedSeedForTesting seed{7};
 
-    // A set of questions "q1", "q2", … with the given marks and an end mark on the last.
-    void makeSet(const std::string& marks, bool endMark = true)
-    {
-        std::vector<Q> qs;
-        for (std::size_t i = 0; i < marks.size(); ++i)
-            qs.push_back({"q" + std::to_string(i + 1), marks[i] == '1', endMark && i + 1 == marks.size()});
-        writeSet(path(), qs);
-    }
+    void makeSet(const std::string& marks, bool endMark = true) { writeMarkedSet(path(), marks, endMark); }
     std::string path() const { return dir.file("set.cdq"); }
     void choose(const std::string& order)
     {
         state.SetDirectory = dir.path();
         state.setSetFileName("set.cdq");
-        state.DisplayOrder = order;
+        state.DisplayOrder = orderFromText(order);
     }
     static std::string question(const DrillResult& r) { return trimTrailingSpaces(r.shown.Question()); }
 
@@ -69,12 +63,16 @@ TEST_F(Drill, EveryRecordMarkedAtStart)
     EXPECT_EQ(state.CurrentRecord, 4);
     EXPECT_EQ(state.ShownCount, 0);
 
+    EXPECT_FALSE(r.found);
+
     choose("2");
     r = StartRandom(state);
     EXPECT_TRUE(r.AllCorrect);
+    EXPECT_FALSE(r.found);
     EXPECT_EQ(state.OrderPos, 4);
-    EXPECT_EQ(state.CurrentRecord, state.QuestionOrder[3]);
-    EXPECT_EQ(question(r), "q" + std::to_string(state.QuestionOrder[3]));
+    // The order is 2 1 3: the record at its last position.
+    EXPECT_EQ(state.CurrentRecord, 3);
+    EXPECT_EQ(question(r), "q3");
 }
 
 TEST_F(Drill, ShuffledOrderFindsTheOnlyUnmarkedQuestion)
@@ -86,16 +84,12 @@ TEST_F(Drill, ShuffledOrderFindsTheOnlyUnmarkedQuestion)
     EXPECT_EQ(state.OrderPos, 2);
     EXPECT_EQ(state.ShownCount, 1);
 
-    // Only the record at the last position of the order unmarked. The seed is
-    // fixed, so the start draws this same order.
-    state.QuestionCount = 5;
-    ShuffleOrder(state);
-    std::string marks(5, '1');
-    marks[static_cast<std::size_t>(state.QuestionOrder[5] - 1)] = '0';
-    makeSet(marks);
+    // Only the record at the last position of the order 1 3 5 2 4 unmarked.
+    makeSet("11101");
     r = StartRandom(state);
-    EXPECT_EQ(state.CurrentRecord, state.QuestionOrder[5]);
-    EXPECT_EQ(question(r), "q" + std::to_string(state.QuestionOrder[5]));
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(state.CurrentRecord, 4);
+    EXPECT_EQ(question(r), "q4");
     EXPECT_EQ(state.OrderPos, 6);
     EXPECT_TRUE(state.AllShown());
 }
@@ -116,29 +110,25 @@ TEST_F(Drill, ShuffledOrderShowsEveryUnmarkedQuestionOnce)
     EXPECT_EQ(seen, (std::vector<std::string>{"q1", "q10", "q2", "q4", "q5", "q7", "q8", "q9"}));
 }
 
-TEST_F(Drill, ShuffleOrderIsAPermutationDrawnFromTheWholeRange)
+TEST_F(Drill, ShuffledOrderForAFixedSeed)
 {
-    state.QuestionCount = 1;
-    ShuffleOrder(state);
+    choose("2");
+    makeSet("0");
+    StartRandom(state);
     EXPECT_EQ(state.QuestionOrder, (std::vector<std::int32_t>{0, 1}));
 
-    state.QuestionCount = 500;
-    ShuffleOrder(state);
+    // Drawn from the whole range: 1 stays first, although every position is swapped once.
+    makeSet("0000000000");
+    StartRandom(state);
+    EXPECT_EQ(state.QuestionOrder, (std::vector<std::int32_t>{0, 1, 3, 8, 9, 7, 10, 2, 5, 6, 4}));
+
+    makeSet(std::string(500, '0'));
+    StartRandom(state);
     auto order = state.QuestionOrder;
+    ASSERT_EQ(order.size(), 501u);
     std::sort(order.begin() + 1, order.end());
     for (int i = 1; i <= 500; ++i)
         ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
-
-    // The rule j = int(n * r + 1) with the same draws reproduces the order exactly.
-    Random::seedFromClock();
-    std::vector<std::int32_t> expected(501);
-    for (int i = 0; i <= 500; ++i)
-        expected[static_cast<std::size_t>(i)] = i;
-    for (int i = 1; i <= 500; ++i) {
-        const auto j = static_cast<int>(500.0 * static_cast<double>(Random::next()) + 1.0);
-        std::swap(expected[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(j)]);
-    }
-    EXPECT_EQ(state.QuestionOrder, expected);
 }
 
 TEST_F(Drill, MarkingEveryQuestionChangesOnlyTheMarkBytes)
@@ -220,7 +210,7 @@ TEST_F(Drill, RefreshClearsTheSetOnlyAndStartsAgain)
     choose("2");
     StartRandom(state);
     r = RefreshSet(state);
-    EXPECT_EQ(question(r), "q" + std::to_string(state.QuestionOrder[1]));
+    EXPECT_EQ(question(r), "q18"); // position 1 of the new order
     EXPECT_EQ(state.OrderPos, 2);
 }
 
@@ -233,30 +223,50 @@ TEST_F(Drill, SetWithoutEndMarkAndWithTrailingPiece)
     EXPECT_EQ(state.QuestionCount, 3);
 }
 
-TEST_F(Drill, EmptySetAndRefreshOfIt)
+TEST_F(Drill, ASetWithoutQuestionsStartsNoDrillAndIsNotCreated)
 {
-    choose("1");
-    auto r = StartSequential(state); // the absent file is created empty
-    EXPECT_TRUE(r.ok());
-    EXPECT_TRUE(r.AllCorrect);
-    EXPECT_EQ(question(r), "");
-    EXPECT_EQ(std::filesystem::file_size(path()), 0u);
-
-    r = RefreshSet(state);
-    EXPECT_TRUE(r.ok());
-    EXPECT_EQ(question(r), "");
-    // With no question on screen the answers act on no record.
-    EXPECT_EQ(MarkCorrect(state).failure.kind, FileFailure::Kind::RecordMissing);
-    EXPECT_EQ(RevealAnswer(state).failure.kind, FileFailure::Kind::RecordMissing);
-    EXPECT_EQ(UndoCorrect(state).kind, FileFailure::Kind::RecordMissing);
-    EXPECT_EQ(state.CorrectCount, 0);
-    EXPECT_EQ(std::filesystem::file_size(path()), 0u);
+    struct Case
+    {
+        const char* name;
+        bool present;
+        std::size_t bytes;
+        FileFailure::Kind kind;
+    };
+    const Case cases[] = {
+        {"absent", false, 0, FileFailure::Kind::Open},
+        {"empty", true, 0, FileFailure::Kind::NoQuestions},
+        {"a piece shorter than a record", true, 255, FileFailure::Kind::NoQuestions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path());
+        if (c.present)
+            writeBytes(path(), std::string(c.bytes, 'x'));
+        for (const char* order : {"1", "2"}) {
+            choose(order);
+            state.countsKnown = true;
+            const auto r = *order == '1' ? StartSequential(state) : StartRandom(state);
+            EXPECT_EQ(r.failure.kind, c.kind);
+            EXPECT_EQ(r.failure.path, path());
+            EXPECT_FALSE(r.found);
+            EXPECT_FALSE(state.countsKnown);
+            EXPECT_EQ(state.QuestionCount, 0);
+            // With no question on screen the answers act on no record.
+            EXPECT_EQ(MarkCorrect(state).failure.kind, FileFailure::Kind::RecordMissing);
+            EXPECT_EQ(RevealAnswer(state).failure.kind, FileFailure::Kind::RecordMissing);
+            EXPECT_EQ(UndoCorrect(state).kind, FileFailure::Kind::RecordMissing);
+            EXPECT_FALSE(NextRandom(state).found);
+        }
+        EXPECT_EQ(std::filesystem::exists(path()), c.present);
+        if (c.present)
+            EXPECT_EQ(readBytes(path()), std::string(c.bytes, 'x'));
+    }
 }
 
 TEST_F(Drill, NoSetChosenOrASetThatCannotBeOpened)
 {
     state.SetDirectory = dir.path();
-    state.DisplayOrder = "1";
+    state.DisplayOrder = Order::FileOrder;
     EXPECT_EQ(StartSequential(state).failure.kind, FileFailure::Kind::NoSetName);
     state.setSetFileName("   ");
     EXPECT_EQ(StartRandom(state).failure.kind, FileFailure::Kind::NoSetName);
@@ -276,21 +286,89 @@ TEST_F(Drill, FailedWriteChangesNoCounterAndNoByte)
     const std::string before = readBytes(path());
     choose("1");
     StartSequential(state);
-    RecordFile::failWritesForTesting(EIO);
-    const auto marked = MarkCorrect(state);
-    const auto refreshed = RefreshSet(state);
-    RecordFile::failWritesForTesting(0);
-    EXPECT_EQ(marked.failure.kind, FileFailure::Kind::Write);
-    EXPECT_EQ(refreshed.failure.kind, FileFailure::Kind::Write);
+    {
+        FailingWritesForTesting failing(EIO);
+        const auto marked = MarkCorrect(state);
+        const auto refreshed = RefreshSet(state);
+        EXPECT_EQ(marked.failure.kind, FileFailure::Kind::Write);
+        EXPECT_EQ(refreshed.failure.kind, FileFailure::Kind::Write);
+    }
     EXPECT_EQ(state.CorrectCount, 0);
+    EXPECT_TRUE(state.countsKnown);
     EXPECT_EQ(readBytes(path()), before);
 
     MarkCorrect(state);
-    RecordFile::failWritesForTesting(EIO);
-    EXPECT_EQ(UndoCorrect(state).kind, FileFailure::Kind::Write);
-    RecordFile::failWritesForTesting(0);
+    {
+        FailingWritesForTesting failing(EIO);
+        EXPECT_EQ(UndoCorrect(state).kind, FileFailure::Kind::Write);
+    }
     EXPECT_EQ(state.CorrectCount, 1);
     EXPECT_EQ(marksOf(path()), "100");
+}
+
+TEST_F(Drill, FailedStepLeavesThePositionAndCanBeTriedAgain)
+{
+    for (const char* order : {"1", "2"}) {
+        SCOPED_TRACE(order);
+        makeSet("00000");
+        choose(order);
+        *order == '1' ? StartSequential(state) : StartRandom(state);
+        const std::string bytes = readBytes(path());
+        const auto position = std::tuple(state.CurrentRecord, state.OrderPos, state.ShownCount);
+
+        std::filesystem::remove(path());
+        std::filesystem::create_directory(path());
+        const auto r = *order == '1' ? NextSequential(state) : NextRandom(state);
+        EXPECT_EQ(r.failure.kind, FileFailure::Kind::Open);
+        EXPECT_FALSE(r.found);
+        EXPECT_EQ(std::tuple(state.CurrentRecord, state.OrderPos, state.ShownCount), position);
+        // The set cannot be counted either: there is no score to record.
+        EXPECT_FALSE(state.countsKnown);
+
+        std::filesystem::remove(path());
+        writeBytes(path(), bytes);
+        const auto again = *order == '1' ? NextSequential(state) : NextRandom(state);
+        EXPECT_TRUE(again.ok());
+        EXPECT_TRUE(again.found);
+        EXPECT_EQ(state.ShownCount, 2);
+        EXPECT_TRUE(state.countsKnown);
+        // In file order the second question; shuffled (1 3 5 2 4) the second position.
+        EXPECT_EQ(question(again), *order == '1' ? "q2" : "q3");
+    }
+}
+
+TEST_F(Drill, FailedRefreshOfASetThatGrewLeavesAConsistentDrill)
+{
+    // Three questions when the drill starts; five by the time of the refresh.
+    makeSet("010");
+    choose("2");
+    StartRandom(state);
+    MarkCorrect(state);
+    makeSet("01011");
+    {
+        FailingWritesForTesting failing(EIO);
+        EXPECT_EQ(RefreshSet(state).failure.kind, FileFailure::Kind::Write);
+    }
+    // The counts are the file's, and the order covers the whole set.
+    EXPECT_TRUE(state.countsKnown);
+    EXPECT_EQ(state.QuestionCount, 5);
+    EXPECT_EQ(state.CorrectCount, 3);
+    auto order = state.QuestionOrder;
+    ASSERT_EQ(order.size(), 6u);
+    std::sort(order.begin() + 1, order.end());
+    EXPECT_EQ(order, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+
+    // The next steps go through the unmarked questions once each.
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5 && !state.AllShown(); ++i) {
+        const auto r = NextRandom(state);
+        ASSERT_TRUE(r.ok());
+        ASSERT_TRUE(r.found);
+        seen.push_back(question(r));
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"q1", "q3"}));
+    EXPECT_FALSE(NextRandom(state).found);
 }
 
 TEST_F(Drill, LargestSetEndsAfterRecord32767)
@@ -317,6 +395,32 @@ TEST_F(Drill, LargestSetEndsAfterRecord32767)
     ASSERT_FALSE(RefreshSet(state).failure);
     const std::string marks = marksOf(path());
     EXPECT_EQ(marks.find('1'), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Codes, OrderAndFilterFromAndToTheirText)
+{
+    // "1" is file order and anything else shuffled; the chooser writes "2".
+    const std::pair<const char*, Order> orders[] = {
+        {"1", Order::FileOrder}, {"2", Order::Shuffled}, {"", Order::Shuffled},
+        {"7", Order::Shuffled},  {"1 ", Order::Shuffled},
+    };
+    for (const auto& [text, order] : orders)
+        EXPECT_EQ(orderFromText(text), order) << '"' << text << '"';
+    EXPECT_EQ(orderText(Order::FileOrder), "1");
+    EXPECT_EQ(orderText(Order::Shuffled), "2");
+
+    const std::pair<const char*, Filter> filters[] = {
+        {"1", Filter::Correct}, {"2", Filter::Incorrect}, {"3", Filter::All}, {"", Filter::None}, {"x", Filter::None}};
+    for (const auto& [text, filter] : filters) {
+        EXPECT_EQ(filterFromText(text), filter) << '"' << text << '"';
+        if (filter != Filter::None)
+            EXPECT_EQ(filterText(filter), text);
+    }
+    EXPECT_EQ(filterText(Filter::None), "");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/Module1.h"
+#include "choose/Form4.h"
 #include "data/Cp932Text.h"
 #include "data/ScoreRecord.h"
 #include "data/ScoreTable.h"
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,33 +48,34 @@ class Form1Test : public QObject
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    DrillState m_state;
+    std::optional<ProgramDirectoryForTesting> m_programDirectory;
+    // Every shuffle draws the same order: for 4 questions 3 1 4 2, for 5
+    // questions 3 1 5 4 2.
+    std::optional<Random::FixedSeedForTesting> m_seed;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
-    DrillState& state() { return Module1::drillState(); }
+    DrillState& state() { return m_state; }
     std::string setPath() const { return m_dir->file("set.cdq"); }
     std::string tablePath() const { return m_dir->file("seisekihyo.txt"); }
 
-    // Questions "q1", "q2", … with the given marks ('1' marked), the last end-marked.
-    void makeSet(const std::string& marks)
-    {
-        std::vector<Q> qs;
-        for (std::size_t i = 0; i < marks.size(); ++i)
-            qs.push_back({"q" + std::to_string(i + 1), marks[i] == '1', i + 1 == marks.size()});
-        writeSet(setPath(), qs);
-    }
+    void makeSet(const std::string& marks) { writeMarkedSet(setPath(), marks); }
     void choose(const char* order)
     {
         state().SetDirectory = m_dir->path();
         state().setSetFileName("set.cdq");
-        state().DisplayOrder = order;
+        state().DisplayOrder = orderFromText(order);
     }
+    // The drill window loaded and on screen, as the order chooser shows it;
+    // null when the drill did not start.
     std::unique_ptr<Form1> openForm()
     {
-        auto form = std::make_unique<Form1>();
-        if (form->loaded()) {
-            form->show();
-            if (!QTest::qWaitForWindowExposed(form.get()))
-                return nullptr;
-        }
+        auto form = std::make_unique<Form1>(state());
+        if (!form->Form_Load())
+            return nullptr;
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return nullptr;
         return form;
     }
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
@@ -103,17 +106,17 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TempDir>();
-        setProgramDirectory(m_dir->path());
+        m_programDirectory.emplace(m_dir->path());
         state() = DrillState();
-        Random::useFixedSeed(11);
-        MsgBoxTesting::start();
+        m_seed.emplace(11);
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
-        MsgBoxTesting::stop();
-        RecordFile::failWritesForTesting(0);
-        Random::useFixedSeed(std::nullopt);
+        m_boxes.reset();
+        m_seed.reset();
+        m_programDirectory.reset();
         m_dir.reset();
     }
 
@@ -157,9 +160,8 @@ private slots:
         QFETCH(QRect, place);
         QFETCH(QString, caption);
         QFETCH(QString, tip);
-        makeSet("0");
-        choose("1");
-        Form1 form;
+        // Built, not loaded: no set needed.
+        Form1 form(state());
         auto* w = form.findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), place);
@@ -180,9 +182,8 @@ private slots:
 
     void windowAsDesigned()
     {
-        makeSet("00");
-        choose("1");
-        Form1 form;
+        Form1 form(state());
+        QVERIFY(MsgBoxTesting::shown().isEmpty());
         QCOMPARE(form.windowTitle(), QStringLiteral("Cardeno　　順表示"));
         QCOMPARE(form.size(), twipsSize(7200, 6060));
         QVERIFY(form.minimumSize() != form.maximumSize());
@@ -231,7 +232,8 @@ private slots:
     {
         makeSet("0");
         choose("1");
-        Form1 form;
+        Form1 form(state());
+        QVERIFY(form.Form_Load());
         auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
         QCOMPARE(name(form.Command1), QStringLiteral("知っている"));
         QCOMPARE(name(form.Label6), QStringLiteral("正解数："));
@@ -248,9 +250,7 @@ private slots:
     void picturesAreDrawnFromTheVectorAtEveryScale()
     {
         // The face fills its control; the arrow keeps 32 x 32 at the top left.
-        makeSet("0");
-        choose("1");
-        Form1 form;
+        Form1 form(state());
         form.Image1->resize(200, 200);
         QImage big(200, 200, QImage::Format_ARGB32);
         big.fill(Qt::transparent);
@@ -288,12 +288,11 @@ private slots:
         makeSet("10100");
         choose(order.toLatin1().constData());
         auto form = openForm();
-        QVERIFY(form && form->loaded());
+        QVERIFY(form);
         QCOMPARE(form->windowTitle(), caption);
+        // Shuffled, the order is 3 1 5 4 2: the first unmarked is record 5.
         const QString question = trimmed(form->Text1);
-        QVERIFY(question == "q2" || question == "q4" || question == "q5");
-        if (order == "1")
-            QCOMPARE(question, QStringLiteral("q2"));
+        QCOMPARE(question, order == "1" ? QStringLiteral("q2") : QStringLiteral("q5"));
         // Shown as stored, trailing spaces and all.
         QCOMPARE(form->Text1->toPlainText().size(), 50);
         QCOMPARE(form->Text4->text().trimmed(), "source " + question);
@@ -313,7 +312,7 @@ private slots:
         makeSet("111");
         choose("1");
         auto form = openForm();
-        QVERIFY(form && form->loaded());
+        QVERIFY(form);
         QCOMPARE(prompts(MsgBoxTesting::takeShown()), QStringList{"全問正解です。 (48)"});
         QCOMPARE(trimmed(form->Text1), QStringLiteral("q3"));
         QCOMPARE(states(*form), QStringLiteral("NNNNNN"));
@@ -487,8 +486,8 @@ private slots:
         QCOMPARE(form->Text6->text(), QStringLiteral("4"));
         QCOMPARE(form->Text4->text(), source);
         QCOMPARE(form->windowTitle(), title);
-        const int first = order == "1" ? 1 : state().QuestionOrder[1];
-        QCOMPARE(trimmed(form->Text1), QStringLiteral("q%1").arg(first));
+        // Shuffled, the new order is again 3 1 4 2.
+        QCOMPARE(trimmed(form->Text1), order == "1" ? QStringLiteral("q1") : QStringLiteral("q3"));
     }
 
     void listButtonOpensTheResultListAndTheDrillGoesOn()
@@ -515,7 +514,7 @@ private slots:
         click(form->Command6);
         QVERIFY(!missed);
         QVERIFY(sawList);
-        QCOMPARE(state().ListFilter, std::string("3"));
+        QCOMPARE(state().ListFilter, Filter::All);
         QVERIFY(form->isVisible());
         QCOMPARE(states(*form), before);
         QCOMPARE(form->Text5->text(), QStringLiteral("1"));
@@ -569,10 +568,9 @@ private slots:
         QFETCH(QString, name);
         state().SetDirectory = m_dir->path();
         state().SetFileName = name.toStdString();
-        state().DisplayOrder = "1";
-        Form1 form;
-        QVERIFY(!form.loaded());
-        QCOMPARE(form.exec(), int(QDialog::Rejected)); // returns at once
+        state().DisplayOrder = Order::FileOrder;
+        Form1 form(state());
+        QVERIFY(!form.Form_Load());
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].prompt.startsWith(QStringLiteral("問題ファイルが選択されていません。")));
@@ -585,8 +583,8 @@ private slots:
     {
         std::filesystem::create_directory(setPath());
         choose("2");
-        Form1 form;
-        QVERIFY(!form.loaded());
+        Form1 form(state());
+        QVERIFY(!form.Form_Load());
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].prompt.startsWith(QStringLiteral("問題ファイルを開けません。")));
@@ -600,7 +598,8 @@ private slots:
         QTest::addColumn<bool>("know");
         QTest::addColumn<QString>("message");
         QTest::addRow("write fails on knowing") << "write" << true << "問題ファイルに書き込めません。";
-        QTest::addRow("file removed, knowing") << "removed" << true << "問題ファイルにこの問題のデータがありません。";
+        // The set is not created again: it cannot be opened.
+        QTest::addRow("file removed, knowing") << "removed" << true << "問題ファイルを開けません。";
         QTest::addRow("folder in its place, knowing") << "folder" << true << "問題ファイルを開けません。";
         QTest::addRow("folder in its place, not knowing") << "folder" << false << "問題ファイルを開けません。";
     }
@@ -615,8 +614,9 @@ private slots:
         auto form = openForm();
         QVERIFY(form);
         const std::string before = readBytes(setPath());
+        std::optional<FailingWritesForTesting> failing;
         if (fault == "write") {
-            RecordFile::failWritesForTesting(EROFS);
+            failing.emplace(EROFS);
         } else {
             std::filesystem::remove(setPath());
             if (fault == "folder")
@@ -633,7 +633,7 @@ private slots:
         QVERIFY(form->Text2->toPlainText().isEmpty());
 
         // Once the file is usable again the same question can be answered.
-        RecordFile::failWritesForTesting(0);
+        failing.reset();
         std::filesystem::remove_all(setPath());
         writeBytes(setPath(), before);
         click(form->Command1);
@@ -648,7 +648,7 @@ private slots:
         auto form = openForm();
         QVERIFY(form);
         click(form->Command1);
-        RecordFile::failWritesForTesting(ENOSPC);
+        FailingWritesForTesting failing(ENOSPC);
         click(form->Image2);
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -686,7 +686,7 @@ private slots:
         auto form = openForm();
         QVERIFY(form);
         click(form->Command1);
-        RecordFile::failWritesForTesting(EIO);
+        std::optional<FailingWritesForTesting> failing(EIO);
         MsgBoxTesting::start({vbYes});
         click(form->Command2);
         const auto shown = MsgBoxTesting::takeShown();
@@ -697,35 +697,110 @@ private slots:
         QCOMPARE(state().CorrectCount, 3);
         QCOMPARE(states(*form), QStringLiteral("NNNNNN"));
 
-        RecordFile::failWritesForTesting(0);
+        failing.reset();
         MsgBoxTesting::start({vbYes});
         click(form->Command2);
         QCOMPARE(marksOf(setPath()), std::string("0000"));
         QCOMPARE(states(*form), QStringLiteral("YYNNNN"));
     }
 
-    void refreshOfAnEmptySetLeavesNothingToAnswer_data()
+    void refreshOfASetEmptiedMeanwhileLeavesNothingToAnswer_data()
     {
         QTest::addColumn<QString>("order");
         QTest::addRow("in order") << "1";
         QTest::addRow("shuffled") << "2";
     }
 
-    void refreshOfAnEmptySetLeavesNothingToAnswer()
+    void refreshOfASetEmptiedMeanwhileLeavesNothingToAnswer()
     {
         QFETCH(QString, order);
-        writeBytes(setPath(), "");
+        makeSet("00");
         choose(order.toLatin1().constData());
         auto form = openForm();
-        QVERIFY(form && form->loaded());
-        QCOMPARE(prompts(MsgBoxTesting::takeShown()), QStringList{"全問正解です。 (48)"});
-        QCOMPARE(form->Text6->text(), QStringLiteral("0"));
+        QVERIFY(form);
+        writeBytes(setPath(), "");
         MsgBoxTesting::start({vbYes});
         click(form->Command2);
         QCOMPARE(MsgBoxTesting::takeShown().size(), 1); // the question only
         QCOMPARE(states(*form), QStringLiteral("NNNNNN"));
         QVERIFY(trimmed(form->Text1).isEmpty());
+        QCOMPARE(form->Text6->text(), QStringLiteral("0"));
         QCOMPARE(readBytes(setPath()), std::string());
+    }
+
+    void setWithoutQuestionsOpensNoDrillAndKeepsTheScore_data()
+    {
+        QTest::addColumn<int>("bytes"); // -1: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::addRow("absent") << -1 << "問題ファイルを開けません。";
+        QTest::addRow("empty") << 0 << "問題ファイルに問題がありません。";
+        QTest::addRow("shorter than a record") << 200 << "問題ファイルに問題がありません。";
+    }
+
+    void setWithoutQuestionsOpensNoDrillAndKeepsTheScore()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QString, message);
+        if (bytes >= 0)
+            writeBytes(setPath(), std::string(static_cast<std::size_t>(bytes), ' '));
+        QVERIFY(!RecordScore(tablePath(), "set.cdq", 12, 7));
+        const std::string table = readBytes(tablePath());
+        choose("1");
+
+        // The order chooser's button: the drill does not start, so no window waits.
+        Form4 order(state());
+        click(order.Command1);
+        QVERIFY(!visibleWindow<Form1>());
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].prompt.startsWith(message), qPrintable(shown[0].prompt));
+        QVERIFY(shown[0].prompt.contains(QString::fromStdString(setPath())));
+        QCOMPARE(shown[0].code, int(vbExclamation));
+        QCOMPARE(readBytes(tablePath()), table);
+        QCOMPARE(std::filesystem::exists(setPath()), bytes >= 0);
+    }
+
+    void closeRecordsNothingWhenTheCountsAreUnknown()
+    {
+        makeSet("000");
+        QVERIFY(!RecordScore(tablePath(), "set.cdq", 3, 2));
+        const std::string table = readBytes(tablePath());
+        choose("1");
+        auto form = openForm();
+        QVERIFY(form);
+        std::filesystem::remove(setPath());
+        click(form->Command1);
+        QCOMPARE(MsgBoxTesting::takeShown().size(), 1);
+        click(form->Command4);
+        QVERIFY(!form->isVisible());
+        const auto shown = MsgBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].prompt.contains(QStringLiteral("成績を記録しませんでした")), qPrintable(shown[0].prompt));
+        QCOMPARE(readBytes(tablePath()), table);
+    }
+
+    void failedRefreshOfAGrownSetShowsAndRecordsTheFilesCounts()
+    {
+        makeSet("010");
+        choose("2");
+        auto form = openForm();
+        QVERIFY(form);
+        makeSet("01011");
+        {
+            FailingWritesForTesting failing(EIO);
+            MsgBoxTesting::start({vbYes});
+            click(form->Command2);
+        }
+        QCOMPARE(MsgBoxTesting::takeShown().size(), 2);
+        QCOMPARE(form->Text5->text(), QStringLiteral("3"));
+        QCOMPARE(form->Text6->text(), QStringLiteral("5"));
+        // Even pressed when the window would not offer it, a step finds a question.
+        form->Command3_Click();
+        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+        QVERIFY(trimmed(form->Text1) == "q1" || trimmed(form->Text1) == "q3");
+        click(form->Command4);
+        const std::string table = readBytes(tablePath());
+        QCOMPARE(table.substr(50), std::string("\x05\x00\x03\x00", 4));
     }
 
     void closeReportsAScoreThatCannotBeRecorded_data()
@@ -761,8 +836,9 @@ private slots:
         const std::string before = fault == "folder" ? std::string() : readBytes(tablePath());
         click(form->Command1);
         MsgBoxTesting::takeShown();
+        std::optional<FailingWritesForTesting> failing;
         if (fault == "write")
-            RecordFile::failWritesForTesting(EROFS);
+            failing.emplace(EROFS);
         click(form->Command4);
         QVERIFY(!form->isVisible());
         const auto shown = MsgBoxTesting::takeShown();

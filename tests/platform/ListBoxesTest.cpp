@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 // Drive, directory and file lists over a fake volume list: two volumes that
 // can be read and one that cannot (its root does not exist).
@@ -20,6 +21,7 @@ class ListBoxesTest : public QObject
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    std::optional<Volumes::FakeForTesting> m_volumes;
     QString m_a, m_b, m_gone, m_savedCwd;
 
     QString at(const QString& name) const { return QString::fromStdString(m_dir->path()) + '/' + name; }
@@ -37,20 +39,20 @@ private slots:
         m_a = at("a");
         m_b = at("b");
         m_gone = at("no medium");
-        Volumes::setForTesting({{m_a, "A"}, {m_b, ""}, {m_gone, "removable"}});
+        m_volumes.emplace(QList<Volume>{{m_a, "A"}, {m_b, ""}, {m_gone, "removable"}});
         m_savedCwd = QDir::currentPath();
         QDir::setCurrent(at("a/words"));
     }
     void cleanup()
     {
         QDir::setCurrent(m_savedCwd);
-        Volumes::setForTesting({});
+        m_volumes.reset();
         m_dir.reset();
     }
 
     void driveOfTakesTheLongestRootAndWholeNamesOnly()
     {
-        Volumes::setForTesting({{"/", ""}, {m_a, ""}});
+        m_volumes.emplace(QList<Volume>{{"/", ""}, {m_a, ""}});
         QCOMPARE(Volumes::driveOf(at("a/words")), m_a);
         QCOMPARE(Volumes::driveOf(m_a), m_a);
         QCOMPARE(Volumes::driveOf(at("ab")), QStringLiteral("/"));

@@ -99,9 +99,10 @@ TEST(RecordFile, FailuresAreReportedNotThrown)
     EXPECT_EQ(f.read(1, buffer), Read::Failed);
 
     ASSERT_TRUE(f.open(dir.file("ok.cdq")));
-    RecordFile::failWritesForTesting(ENOSPC);
-    EXPECT_FALSE(f.write(1, buffer));
-    RecordFile::failWritesForTesting(0);
+    {
+        FailingWritesForTesting failing(ENOSPC);
+        EXPECT_FALSE(f.write(1, buffer));
+    }
     EXPECT_EQ(f.errorNumber(), ENOSPC);
     EXPECT_FALSE(f.errorText().empty());
 }

@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
+#include "ModalWindow.h"
 #include "SetBuilder.h"
 #include "TempDir.h"
 
@@ -19,8 +20,8 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,30 +52,9 @@ QString field(const std::string& text)
     return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50)));
 }
 
-// Calls check with the modal window of type W once it is up, then closes
-// it; watches as long as the returned timer lives.
-template <class W>
-std::unique_ptr<QTimer> whenModal(std::function<void(W*)> check, bool* seen)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, [t, check, seen] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        t->stop();
-        *seen = true;
-        check(w);
-        w->close();
-    });
-    timer->start();
-    return timer;
-}
-
 } // namespace
 
-using Listed = QList<QStringList>; // {question, mark} per listed row
+using Rows = QList<QStringList>; // {question, mark} per listed row
 
 class ResultListTest : public QObject
 {
@@ -82,11 +62,13 @@ class ResultListTest : public QObject
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    DrillState m_state;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
     std::string setFile() const { return m_dir->file("Level 1 Part 01.cdq"); }
 
     // The list window's grid must hold exactly these rows, then `empty` empty ones.
-    static void verifyGrid(const FlexGrid& grid, const Listed& listed, int empty)
+    static void verifyGrid(const FlexGrid& grid, const Rows& listed, int empty)
     {
         QCOMPARE(grid.Rows(), 1 + listed.size() + empty);
         QCOMPARE(grid.Cols(), 4);
@@ -108,24 +90,24 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TempDir>();
-        DrillState& state = Module1::drillState();
-        state.SetDirectory = m_dir->path();
-        state.setSetFileName("Level 1 Part 01.cdq");
-        state.ListFilter = "3";
-        MsgBoxTesting::start();
+        m_state = DrillState();
+        m_state.SetDirectory = m_dir->path();
+        m_state.setSetFileName("Level 1 Part 01.cdq");
+        m_state.ListFilter = Filter::All;
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
         QCOMPARE(MsgBoxTesting::takeShown().size(), 0);
-        MsgBoxTesting::stop();
+        m_boxes.reset();
         m_dir.reset();
     }
 
     void windowAsDesigned()
     {
-        writeSet(setFile(), {{"cat", true, true}});
-        hyouji list;
+        // Built, not loaded: no set needed.
+        hyouji list(m_state);
         QCOMPARE(list.objectName(), QStringLiteral("hyouji"));
         QCOMPARE(list.windowTitle(), QStringLiteral("一覧表"));
         QCOMPARE(list.size(), twipsSize(8655, 5955));
@@ -158,58 +140,59 @@ private slots:
     {
         QTest::addColumn<QByteArray>("set");
         QTest::addColumn<QString>("filter");
-        QTest::addColumn<Listed>("listed");
+        QTest::addColumn<Rows>("listed");
         QTest::addColumn<int>("empty");
 
         const auto bytes = [](const std::vector<Rec>& recs) { return QByteArray::fromStdString(setOf(recs)); };
         const std::vector<Rec> mixed{{"a", "1"}, {"b", "0"}, {"c", "1"}, {"d", "0"}, {"e", "1", "end"}};
         const std::vector<Rec> noneMarked{{"a"}, {"b"}, {"c", "0", "end"}};
         // Every read first appends a row; the end-marked record is the last read.
-        QTest::addRow("correct only, none marked") << bytes(noneMarked) << "1" << Listed{} << 4;
+        QTest::addRow("correct only, none marked") << bytes(noneMarked) << "1" << Rows{} << 4;
         QTest::addRow("correct only") << bytes(mixed) << "1"
-                                      << Listed{{"a", "正解"}, {"c", "正解"}, {"e", "正解"}} << 3;
-        QTest::addRow("incorrect only") << bytes(mixed) << "2" << Listed{{"b", "不正解"}, {"d", "不正解"}} << 4;
+                                      << Rows{{"a", "正解"}, {"c", "正解"}, {"e", "正解"}} << 3;
+        QTest::addRow("incorrect only") << bytes(mixed) << "2" << Rows{{"b", "不正解"}, {"d", "不正解"}} << 4;
         QTest::addRow("all") << bytes(mixed) << "3"
-                             << Listed{{"a", "正解"}, {"b", "不正解"}, {"c", "正解"}, {"d", "不正解"}, {"e", "正解"}}
+                             << Rows{{"a", "正解"}, {"b", "不正解"}, {"c", "正解"}, {"d", "不正解"}, {"e", "正解"}}
                              << 1;
 
         // A mark that is neither "1" nor "0" shows only under "all".
         const std::vector<Rec> odd{{"a", " "}, {"b", "1"}, {"c", "x", "end"}};
-        QTest::addRow("space mark, correct") << bytes(odd) << "1" << Listed{{"b", "正解"}} << 3;
-        QTest::addRow("space mark, incorrect") << bytes(odd) << "2" << Listed{} << 4;
+        QTest::addRow("space mark, correct") << bytes(odd) << "1" << Rows{{"b", "正解"}} << 3;
+        QTest::addRow("space mark, incorrect") << bytes(odd) << "2" << Rows{} << 4;
         QTest::addRow("space mark, all") << bytes(odd) << "3"
-                                         << Listed{{"a", "不正解"}, {"b", "正解"}, {"c", "不正解"}} << 1;
+                                         << Rows{{"a", "不正解"}, {"b", "正解"}, {"c", "不正解"}} << 1;
 
         // Records behind the first end mark are never read.
         std::vector<Rec> ten;
         for (int i = 1; i <= 10; ++i)
             ten.push_back({"q" + std::to_string(i), "0", i == 3 || i == 7 ? "end" : "   "});
         QTest::addRow("end mark on 3 of 10") << bytes(ten) << "3"
-                                             << Listed{{"q1", "不正解"}, {"q2", "不正解"}, {"q3", "不正解"}} << 1;
+                                             << Rows{{"q1", "不正解"}, {"q2", "不正解"}, {"q3", "不正解"}} << 1;
 
         // Without an end mark the final read finds nothing and leaves one more empty row.
         const std::vector<Rec> open{{"a", "1"}, {"b", "0"}, {"c", "0", "END"}, {"d", "1", "en"}};
         QTest::addRow("no end mark")
-            << bytes(open) << "3" << Listed{{"a", "正解"}, {"b", "不正解"}, {"c", "不正解"}, {"d", "正解"}} << 2;
+            << bytes(open) << "3" << Rows{{"a", "正解"}, {"b", "不正解"}, {"c", "不正解"}, {"d", "正解"}} << 2;
         QTest::addRow("no end mark, trailing piece")
-            << bytes(open) + QByteArray(100, 'z') << "2" << Listed{{"b", "不正解"}, {"c", "不正解"}} << 4;
-        QTest::addRow("empty set") << QByteArray() << "3" << Listed{} << 2;
+            << bytes(open) + QByteArray(100, 'z') << "2" << Rows{{"b", "不正解"}, {"c", "不正解"}} << 4;
+        QTest::addRow("empty set") << QByteArray() << "3" << Rows{} << 2;
 
         // Double-byte text keeps its padding: fewer characters than bytes.
         const std::vector<Rec> japanese{{"猫", "1"}, {"ｶﾀｶﾅ　語", "0", "end"}};
-        QTest::addRow("Japanese text") << bytes(japanese) << "3" << Listed{{"猫", "正解"}, {"ｶﾀｶﾅ　語", "不正解"}} << 1;
+        QTest::addRow("Japanese text") << bytes(japanese) << "3" << Rows{{"猫", "正解"}, {"ｶﾀｶﾅ　語", "不正解"}} << 1;
     }
 
     void listsTheSetThroughTheFilter()
     {
         QFETCH(QByteArray, set);
         QFETCH(QString, filter);
-        QFETCH(Listed, listed);
+        QFETCH(Rows, listed);
         QFETCH(int, empty);
         writeBytes(setFile(), set.toStdString());
-        Module1::drillState().ListFilter = filter.toStdString();
+        m_state.ListFilter = filterFromText(filter.toStdString());
 
-        hyouji list;
+        hyouji list(m_state);
+        list.Form_Load();
         verifyGrid(*list.MSFlexGrid1, listed, empty);
         // Listing changes nothing in the file.
         QCOMPARE(QByteArray::fromStdString(readBytes(setFile())), set);
@@ -218,25 +201,27 @@ private slots:
     void textsKeepTheirTrailingSpaces()
     {
         writeSet(setFile(), {{"dog", false, true}});
-        hyouji list;
+        hyouji list(m_state);
+        list.Form_Load();
         QCOMPARE(list.MSFlexGrid1->TextMatrix(1, 1), QStringLiteral("dog") + QString(47, QLatin1Char(' ')));
         QCOMPARE(list.MSFlexGrid1->TextMatrix(1, 2), QStringLiteral("answer dog") + QString(40, QLatin1Char(' ')));
     }
 
-    void vanishedSetIsCreatedEmpty()
+    void vanishedSetListsEmptyAndIsNotCreated()
     {
         QVERIFY(!std::filesystem::exists(setFile()));
-        hyouji list;
+        hyouji list(m_state);
+        list.Form_Load();
         verifyGrid(*list.MSFlexGrid1, {}, 2);
-        QVERIFY(std::filesystem::exists(setFile()));
-        QCOMPARE(std::filesystem::file_size(setFile()), 0u);
+        QVERIFY(!std::filesystem::exists(setFile()));
     }
 
     void unreadableSetIsReported()
     {
         // A folder stands where the set file should be.
         std::filesystem::create_directory(setFile());
-        hyouji list;
+        hyouji list(m_state);
+        list.Form_Load();
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].code, 48);
@@ -250,8 +235,9 @@ private slots:
 
     void noSetChosenIsReported()
     {
-        Module1::drillState().setSetFileName("");
-        hyouji list;
+        m_state.setSetFileName("");
+        hyouji list(m_state);
+        list.Form_Load();
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].prompt.contains(QStringLiteral("選択されていません")), qPrintable(shown[0].prompt));
@@ -265,7 +251,8 @@ private slots:
         std::vector<Rec> recs(32768, Rec{"w"});
         recs[32766].question = "last";
         writeBytes(setFile(), setOf(recs));
-        hyouji list;
+        hyouji list(m_state);
+        list.Form_Load();
         const FlexGrid& grid = *list.MSFlexGrid1;
         QCOMPARE(grid.Rows(), 1 + 32767 + 2);
         QCOMPARE(grid.TextMatrix(32767, 0), QStringLiteral("32767"));
@@ -275,7 +262,7 @@ private slots:
 
     void chooserAsDesigned()
     {
-        Form5 form;
+        Form5 form(m_state);
         QCOMPARE(form.objectName(), QStringLiteral("Form5"));
         QCOMPARE(form.windowTitle(), QStringLiteral("一覧表表示方法"));
         QCOMPARE(form.size(), twipsSize(3210, 3495));
@@ -297,55 +284,62 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("filter");
-        QTest::addColumn<Listed>("listed");
-        QTest::addRow("correct only") << 1 << "1" << Listed{{"a", "正解"}};
-        QTest::addRow("incorrect only") << 2 << "2" << Listed{{"b", "不正解"}};
-        QTest::addRow("all") << 3 << "3" << Listed{{"a", "正解"}, {"b", "不正解"}};
+        QTest::addColumn<Rows>("listed");
+        QTest::addRow("correct only") << 1 << "1" << Rows{{"a", "正解"}};
+        QTest::addRow("incorrect only") << 2 << "2" << Rows{{"b", "不正解"}};
+        QTest::addRow("all") << 3 << "3" << Rows{{"a", "正解"}, {"b", "不正解"}};
     }
 
     void chooserButtonOpensTheList()
     {
         QFETCH(int, button);
         QFETCH(QString, filter);
-        QFETCH(Listed, listed);
+        QFETCH(Rows, listed);
         writeSet(setFile(), {{"a", true}, {"b", false, true}});
-        Module1::drillState().ListFilter = "x";
+        m_state.ListFilter = Filter::None;
 
         QWidget owner;
-        Form5 form(&owner);
+        Form5 form(m_state, &owner);
         QPushButton* buttons[] = {form.Command1, form.Command2, form.Command3};
         bool listShown = false;
-        const auto watcher = whenModal<hyouji>(
-            [&](hyouji* list) {
-                // The chooser is gone before the list is up.
-                QVERIFY(!form.isVisible());
-                QVERIFY(list->isModal());
-                QCOMPARE(list->parentWidget(), &owner);
-                QCOMPARE(QString::fromStdString(Module1::drillState().ListFilter), filter);
-                verifyGrid(*list->MSFlexGrid1, listed, listed.size() == 2 ? 1 : 2);
+        bool missed = false;
+        whenShown<Form5>(
+            [&](Form5*) {
+                whenShown<hyouji>(
+                    [&](hyouji* list) {
+                        listShown = true;
+                        // The chooser is gone before the list is up.
+                        const bool chooserGone = !form.isVisible();
+                        const bool modal = list->isModal();
+                        const bool owned = list->parentWidget() == &owner;
+                        const QString shownFilter = QString::fromStdString(filterText(m_state.ListFilter));
+                        list->close();
+                        QVERIFY(chooserGone && modal && owned);
+                        QCOMPARE(shownFilter, filter);
+                        verifyGrid(*list->MSFlexGrid1, listed, listed.size() == 2 ? 1 : 2);
+                    },
+                    &missed);
+                buttons[button - 1]->click();
             },
-            &listShown);
-        QTimer::singleShot(0, buttons[button - 1], &QPushButton::click);
+            &missed);
         const int result = form.exec();
+        QVERIFY(!missed);
         QVERIFY(listShown);
         QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(QString::fromStdString(Module1::drillState().ListFilter), filter);
+        QCOMPARE(QString::fromStdString(filterText(m_state.ListFilter)), filter);
     }
 
     void chooserCloseBoxShowsNothingAndKeepsTheFilter()
     {
         writeSet(setFile(), {{"a", true, true}});
-        Module1::drillState().ListFilter = "2";
-        Form5 form;
-        QTimer::singleShot(0, &form, [&form] {
-            QVERIFY(form.isVisible());
-            form.close();
-        });
-        bool listShown = false;
-        const auto watcher = whenModal<hyouji>([](hyouji*) {}, &listShown);
+        m_state.ListFilter = Filter::Incorrect;
+        Form5 form(m_state);
+        bool missed = false;
+        whenShown<Form5>([](Form5* chooser) { chooser->close(); }, &missed);
         QCOMPARE(form.exec(), int(QDialog::Rejected));
-        QVERIFY(!listShown);
-        QCOMPARE(Module1::drillState().ListFilter, std::string("2"));
+        QVERIFY(!missed);
+        QVERIFY(!visibleWindow<hyouji>());
+        QCOMPARE(m_state.ListFilter, Filter::Incorrect);
     }
 };
 

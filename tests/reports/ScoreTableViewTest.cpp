@@ -10,6 +10,7 @@
 #include "platform/ProgramDirectory.h"
 #include "platform/Twips.h"
 
+#include "ModalWindow.h"
 #include "TempDir.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +56,8 @@ class ScoreTableViewTest : public QObject
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    std::optional<ProgramDirectoryForTesting> m_programDirectory;
+    std::optional<MsgBoxTesting::Script> m_boxes;
 
     std::string table() const { return m_dir->file("seisekihyo.txt"); }
 
@@ -79,19 +83,21 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TempDir>();
-        setProgramDirectory(m_dir->path());
-        MsgBoxTesting::start();
+        m_programDirectory.emplace(m_dir->path());
+        m_boxes.emplace();
     }
 
     void cleanup()
     {
         QCOMPARE(MsgBoxTesting::takeShown().size(), 0);
-        MsgBoxTesting::stop();
+        m_boxes.reset();
+        m_programDirectory.reset();
         m_dir.reset();
     }
 
     void windowAsDesigned()
     {
+        // Built, not loaded: the table is not read.
         seiseki window;
         QCOMPARE(window.objectName(), QStringLiteral("seiseki"));
         QCOMPARE(window.windowTitle(), QStringLiteral("成績一覧表"));
@@ -110,12 +116,14 @@ private slots:
             QCOMPARE(grid->ColWidth(c), widths[c]);
         QCOMPARE(grid->AllowUserResizing(), int(FlexGrid::flexResizeBoth));
         QCOMPARE(grid->font().pointSizeF(), 9.0);
+        QVERIFY(!std::filesystem::exists(table()));
     }
 
     void absentTableIsCreatedAndShownEmpty()
     {
         QVERIFY(!std::filesystem::exists(table()));
         seiseki window;
+        window.Form_Load();
         verifyGrid(*window.MSFlexGrid1, {});
         QVERIFY(std::filesystem::exists(table()));
         QCOMPARE(std::filesystem::file_size(table()), 0u);
@@ -136,6 +144,7 @@ private slots:
                                      {"most.cdq", 32767, 32767},
                                      {"least.cdq", -32768, -32768}}));
         seiseki window;
+        window.Form_Load();
         verifyGrid(*window.MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"},
                                          {"Level 2 Part 13.cdq", "3", "2", "66.6666666666667"},
                                          {"zero correct.cdq", "20", "0", ""},
@@ -157,6 +166,7 @@ private slots:
     {
         writeBytes(table(), tableOf({{"a.cdq", 1, 1}, {"b.cdq", 2, 1}, {"c.cdq", 3, 1}}) + std::string(20, 'x'));
         seiseki window;
+        window.Form_Load();
         verifyGrid(*window.MSFlexGrid1, {{"a.cdq", "1", "1", "100"},
                                          {"b.cdq", "2", "1", "50"},
                                          {"c.cdq", "3", "1", "33.3333333333333"}});
@@ -169,6 +179,7 @@ private slots:
         scores.back() = {"last.cdq", 4, 3};
         writeBytes(table(), tableOf(scores));
         seiseki window;
+        window.Form_Load();
         const FlexGrid& grid = *window.MSFlexGrid1;
         QCOMPARE(grid.Rows(), 1 + MaxScores + 2);
         QCOMPARE(grid.TextMatrix(MaxScores, 0), QStringLiteral("32767"));
@@ -184,6 +195,7 @@ private slots:
         scores[MaxScores - 1] = {"last shown.cdq", 2, 1};
         writeBytes(table(), tableOf(scores));
         seiseki window;
+        window.Form_Load();
         const FlexGrid& grid = *window.MSFlexGrid1;
         QCOMPARE(grid.Rows(), 1 + MaxScores + 2);
         QCOMPARE(grid.TextMatrix(MaxScores, 0), QStringLiteral("32767"));
@@ -200,6 +212,7 @@ private slots:
         // A folder stands where the table should be.
         std::filesystem::create_directory(table());
         seiseki window;
+        window.Form_Load();
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].code, 48);
@@ -218,24 +231,20 @@ private slots:
         frmMain main;
         main.show();
         bool seen = false;
-        QTimer watcher;
-        watcher.setInterval(5);
-        connect(&watcher, &QTimer::timeout, this, [&] {
-            auto* window = qobject_cast<seiseki*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            watcher.stop();
-            seen = true;
-            [&] {
-                QVERIFY(window->isModal());
-                QCOMPARE(window->parentWidget(), &main);
-                QVERIFY(window->isVisible());
-                verifyGrid(*window->MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"}});
-            }();
-            window->close();
-        });
-        watcher.start();
+        bool missed = false;
+        whenShown<seiseki>(
+            [&](seiseki* window) {
+                seen = true;
+                [&] {
+                    QVERIFY(window->isModal());
+                    QCOMPARE(window->parentWidget(), &main);
+                    verifyGrid(*window->MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"}});
+                }();
+                window->close();
+            },
+            &missed);
         main.mnuSeiseki->trigger();
+        QVERIFY(!missed);
         QVERIFY(seen);
         QVERIFY(!main.findChild<seiseki*>());
     }
