@@ -635,8 +635,10 @@ def judge(word, edict, wordnet, freedict, review):
     if word in review.answers:
         chosen = review.answers[word]
         for meaning in chosen:
-            if not dictionary_gives(word, meaning, edict, confirmed):
-                sys.exit(f"{word}: reviewed answer {meaning} is in neither dictionary")
+            # A meaning the dictionaries give only under another form of the
+            # word (卒業 for graduate, not 卒業する) needs its own approval.
+            if not (meaning in approved or dictionary_gives(word, meaning, edict, confirmed)):
+                sys.exit(f"{word}: reviewed answer {meaning} is in neither dictionary nor approved")
     if not chosen:
         raise Rejected("no confirmed meaning", log)
     if all(KATAKANA.match(m) for m in chosen):
