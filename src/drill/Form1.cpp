@@ -369,6 +369,13 @@ void Form1::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // No default button. A focused button takes Enter itself; here it comes
+    // from a box, and the dialog would press the button that last had the
+    // focus (Qt's auto-default), answering without the user meaning to.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -740,26 +740,42 @@ private slots:
 
     void otherKeysKeepTheirMeaning_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("focusAfter");
         QTest::addColumn<QString>("after");
-        QTest::addRow("Space on 知らない") << "Command5" << int(Qt::Key_Space) << "Command3" << "NNYNNY";
-        QTest::addRow("Enter on 知っている") << "Command1" << int(Qt::Key_Return) << "Command3" << "NNYYYN";
-        QTest::addRow("Tab from リフレッシュ") << "Command2" << int(Qt::Key_Tab) << "Command5" << "YYNNNN";
-        QTest::addRow("Esc") << "Command1" << int(Qt::Key_Escape) << "Command1" << "YYNNNN";
-        QTest::addRow("Space in the source box") << "Text4" << int(Qt::Key_Space) << "Text4" << "YYNNNN";
+        QTest::addRow("Space on 知らない") << "" << "Command5" << int(Qt::Key_Space) << "Command3" << "NNYNNY";
+        QTest::addRow("Enter on 知っている") << "" << "Command1" << int(Qt::Key_Return) << "Command3" << "NNYYYN";
+        QTest::addRow("Tab from リフレッシュ") << "" << "Command2" << int(Qt::Key_Tab) << "Command5" << "YYNNNN";
+        QTest::addRow("Esc") << "" << "Command1" << int(Qt::Key_Escape) << "Command1" << "YYNNNN";
+        QTest::addRow("Space in the source box") << "" << "Text4" << int(Qt::Key_Space) << "Text4" << "YYNNNN";
+        // No default button: Enter in a box presses nothing, not even a
+        // button that had the focus before.
+        QTest::addRow("Enter in the question box") << "" << "Text1" << int(Qt::Key_Return) << "Text1" << "YYNNNN";
+        QTest::addRow("Enter in the source box") << "" << "Text4" << int(Qt::Key_Enter) << "Text4" << "YYNNNN";
+        QTest::addRow("Enter in the source box after 知らない")
+            << "5" << "Text4" << int(Qt::Key_Return) << "Text4" << "NNYNNY";
+        QTest::addRow("Enter in the question box after 知っている")
+            << "1" << "Text1" << int(Qt::Key_Return) << "Text1" << "NNYYYN";
     }
 
     void otherKeysKeepTheirMeaning()
     {
+        QFETCH(QString, before);
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(QString, focusAfter);
         QFETCH(QString, after);
-        auto form = openAfter("000", "");
+        auto form = openAfter("000", before);
         QVERIFY(form);
-        form->findChild<QWidget*>(focus)->setFocus();
+        // Into the box as the user gets there, with the mouse.
+        auto* focused = form->findChild<QWidget*>(focus);
+        if (qobject_cast<QPushButton*>(focused))
+            focused->setFocus();
+        else
+            click(focused);
+        QVERIFY(focused->hasFocus());
         press(*form, key);
         QVERIFY(form->isVisible());
         QCOMPARE(states(*form), after);
