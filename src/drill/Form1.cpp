@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -167,6 +168,7 @@ Form1::Form1(DrillState& state, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    addAnswerKeys();
 
     for (QLabel* l : {Label7, Label2, Label1, Label3, Label6, Label5, Label4})
         fitCaption(l);
@@ -367,7 +369,43 @@ void Form1::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // No default button. A focused button takes Enter itself; here it comes
+    // from a box, and the dialog would press the button that last had the
+    // focus (Qt's auto-default), answering without the user meaning to.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void Form1::addAnswerKeys()
+{
+    // With a Japanese input method on, letters, digits and punctuation go into
+    // the composition and never reach the window; function keys pass through
+    // when nothing is being composed. F1 is help by convention and F6-F10
+    // convert during composition, so F2-F5 it is, in the order the controls
+    // stand from the top right down, the arrow last. A window shortcut comes
+    // before the focused control, so the keys work from the text boxes too;
+    // with a modifier (Alt+F4) the key is not ours.
+    auto key = [this](Qt::Key k, auto act) {
+        auto* shortcut = new QShortcut(QKeySequence(k), this, act, Qt::WindowShortcut);
+        // A held key answers once, not once per repeat.
+        shortcut->setAutoRepeat(false);
+    };
+    // Through the button, synchronously: the very click, and the next key
+    // pressed already sees the window it left.
+    auto press = [](QPushButton* b) {
+        if (b->isEnabled())
+            b->click();
+    };
+    key(Qt::Key_F2, [this, press] { press(Command1); });
+    key(Qt::Key_F3, [this, press] { press(Command5); });
+    key(Qt::Key_F4, [this, press] { press(Command3); });
+    key(Qt::Key_F5, [this] {
+        if (Image2->isVisibleTo(this) && Image2->isEnabled())
+            emit Image2->clicked();
+    });
 }
 
 void Form1::showFailure(const FileFailure& failure)

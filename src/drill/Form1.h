@@ -71,6 +71,9 @@ private:
     void showNoQuestion();
     // The counts as the drill state has them after an operation.
     void showCounts();
+    // The answer keys: each acts as a click on its control, and only when
+    // that control would take the click.
+    void addAnswerKeys();
 
     DrillState& m_state;
 };

@@ -100,6 +100,57 @@ private:
         return list;
     }
 
+    // A key as the desktop delivers it: to the window, whose shortcuts come
+    // first, then to the control with the focus.
+    static void press(Form1& f, int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(f.windowHandle(), Qt::Key(key), modifiers);
+    }
+    // The control of a step: '1' "知っている", '5' "知らない", '3' "進む", 'u' the arrow.
+    static QWidget* control(const Form1& f, QChar step)
+    {
+        switch (step.toLatin1()) {
+        case '1': return f.Command1;
+        case '5': return f.Command5;
+        case '3': return f.Command3;
+        default: return f.Image2;
+        }
+    }
+    static void clickSteps(const Form1& f, const QString& steps)
+    {
+        for (QChar step : steps)
+            click(control(f, step));
+    }
+    // Everything a step can change: the states, the messages it showed, what
+    // the boxes show and the set file's marks.
+    QStringList outcome(const Form1& f) const
+    {
+        return {states(f),
+                prompts(MsgBoxTesting::takeShown()).join(" / "),
+                f.Text1->toPlainText(),
+                f.Text2->toPlainText(),
+                f.Text3->toPlainText(),
+                background(f.Text2).name(),
+                f.Text4->text(),
+                f.Text5->text(),
+                f.Text6->text(),
+                QString::fromStdString(marksOf(setPath()))};
+    }
+    // The drill window in file order over a new set, active, after the given
+    // steps were clicked and their messages taken.
+    std::unique_ptr<Form1> openAfter(const QString& marks, const QString& steps)
+    {
+        makeSet(marks.toStdString());
+        state() = DrillState();
+        choose("1");
+        auto form = openForm();
+        if (!form || !QTest::qWaitForWindowActive(form.get()))
+            return nullptr;
+        clickSteps(*form, steps);
+        MsgBoxTesting::takeShown();
+        return form;
+    }
+
 private slots:
     void initTestCase() { Module1::initApplication(); }
 
@@ -552,6 +603,184 @@ private slots:
         form->close();
         QVERIFY(!form->isVisible());
         QVERIFY(!std::filesystem::exists(tablePath()));
+    }
+
+    // The answer keys: F2 "知っている", F3 "知らない", F4 "進む", F5 the arrow.
+
+    void keysAnswerAsTheClickDoes_data()
+    {
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<QString>("before"); // steps clicked first
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("step"); // the click the key stands for
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("after");
+        struct Case
+        {
+            const char* name;
+            const char* marks;
+            const char* before;
+            Qt::Key key;
+            const char* step;
+            const char* after;
+        };
+        const Case cases[] = {
+            {"F2 knows", "000", "", Qt::Key_F2, "1", "NNYYYN"},
+            {"F2 knows the last", "01", "", Qt::Key_F2, "1", "NNNYYN"},
+            {"F3 does not know", "000", "", Qt::Key_F3, "5", "NNYNNY"},
+            {"F3 does not know the last", "10", "", Qt::Key_F3, "5", "NNNNNY"},
+            {"F4 moves on", "000", "5", Qt::Key_F4, "3", "YYNNNN"},
+            {"F5 takes the mark back", "000", "1", Qt::Key_F5, "u", "NNYYNN"},
+            {"F5 after the last", "01", "1", Qt::Key_F5, "u", "NNNYNN"},
+        };
+        // A button that Space or Enter would press, the question box, and a
+        // box the user can type into.
+        for (const Case& c : cases)
+            for (const char* focus : {"Command2", "Text1", "Text4"})
+                QTest::addRow("%s, focus in %s", c.name, focus)
+                    << c.marks << c.before << int(c.key) << c.step << focus << c.after;
+    }
+
+    void keysAnswerAsTheClickDoes()
+    {
+        QFETCH(QString, marks);
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(QString, step);
+        QFETCH(QString, focus);
+        QFETCH(QString, after);
+        // The same drill twice: once clicked, once by its key.
+        QStringList outcomes[2];
+        for (bool byKey : {false, true}) {
+            auto form = openAfter(marks, before);
+            QVERIFY(form);
+            auto* focused = form->findChild<QWidget*>(focus);
+            focused->setFocus();
+            QVERIFY(focused->hasFocus());
+            if (byKey) {
+                press(*form, key);
+                QVERIFY(focused->hasFocus());
+            } else {
+                click(control(*form, step[0]));
+            }
+            outcomes[byKey] = outcome(*form);
+        }
+        QCOMPARE(outcomes[true], outcomes[false]);
+        QCOMPARE(outcomes[true].first(), after);
+    }
+
+    void keysOfControlsThatTakeNoClickDoNothing_data()
+    {
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int none = Qt::NoModifier;
+        QTest::addRow("F4 before an answer") << "000" << "" << int(Qt::Key_F4) << none;
+        QTest::addRow("F2 after not knowing") << "000" << "5" << int(Qt::Key_F2) << none;
+        QTest::addRow("F3 after knowing") << "000" << "1" << int(Qt::Key_F3) << none;
+        QTest::addRow("F2 on a set all correct") << "111" << "" << int(Qt::Key_F2) << none;
+        QTest::addRow("F3 on a set all correct") << "111" << "" << int(Qt::Key_F3) << none;
+        QTest::addRow("F4 once all is shown") << "10" << "5" << int(Qt::Key_F4) << none;
+        // The arrow is hidden; on an all-correct set the question on screen is marked.
+        QTest::addRow("F5 on a set all correct") << "11" << "" << int(Qt::Key_F5) << none;
+        QTest::addRow("F5 after not knowing") << "001" << "5" << int(Qt::Key_F5) << none;
+        QTest::addRow("F5 after the arrow") << "00" << "1u" << int(Qt::Key_F5) << none;
+        QTest::addRow("F5 after moving on") << "00" << "13" << int(Qt::Key_F5) << none;
+        // Only the bare key is ours; Alt+F4 is the window manager's.
+        QTest::addRow("Alt+F4") << "000" << "5" << int(Qt::Key_F4) << int(Qt::AltModifier);
+        QTest::addRow("Shift+F2") << "000" << "" << int(Qt::Key_F2) << int(Qt::ShiftModifier);
+        QTest::addRow("Ctrl+F3") << "000" << "" << int(Qt::Key_F3) << int(Qt::ControlModifier);
+        QTest::addRow("Alt+F5") << "000" << "1" << int(Qt::Key_F5) << int(Qt::AltModifier);
+    }
+
+    void keysOfControlsThatTakeNoClickDoNothing()
+    {
+        QFETCH(QString, marks);
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto form = openAfter(marks, before);
+        QVERIFY(form);
+        form->Text4->setFocus();
+        const std::string bytes = readBytes(setPath());
+        const QStringList unchanged = outcome(*form);
+        press(*form, key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(outcome(*form), unchanged);
+        QCOMPARE(readBytes(setPath()), bytes);
+        QVERIFY(form->isVisible());
+    }
+
+    void heldKeyIsNotRepeated_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addRow("F2") << "" << int(Qt::Key_F2);
+        QTest::addRow("F3") << "" << int(Qt::Key_F3);
+        QTest::addRow("F4") << "5" << int(Qt::Key_F4);
+        QTest::addRow("F5") << "1" << int(Qt::Key_F5);
+    }
+
+    void heldKeyIsNotRepeated()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        auto form = openAfter("000", before);
+        QVERIFY(form);
+        form->Text1->setFocus();
+        const QStringList unchanged = outcome(*form);
+        // Repeats of a key held since before this step, its first press gone elsewhere.
+        for (int i = 0; i < 3; ++i)
+            QTest::simulateEvent(form->windowHandle(), true, key, Qt::NoModifier, QString(), true);
+        QTest::simulateEvent(form->windowHandle(), false, key, Qt::NoModifier, QString(), true);
+        QCOMPARE(outcome(*form), unchanged);
+        press(*form, key);
+        QVERIFY(outcome(*form) != unchanged);
+    }
+
+    void otherKeysKeepTheirMeaning_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<QString>("after");
+        QTest::addRow("Space on 知らない") << "" << "Command5" << int(Qt::Key_Space) << "Command3" << "NNYNNY";
+        QTest::addRow("Enter on 知っている") << "" << "Command1" << int(Qt::Key_Return) << "Command3" << "NNYYYN";
+        QTest::addRow("Tab from リフレッシュ") << "" << "Command2" << int(Qt::Key_Tab) << "Command5" << "YYNNNN";
+        QTest::addRow("Esc") << "" << "Command1" << int(Qt::Key_Escape) << "Command1" << "YYNNNN";
+        QTest::addRow("Space in the source box") << "" << "Text4" << int(Qt::Key_Space) << "Text4" << "YYNNNN";
+        // No default button: Enter in a box presses nothing, not even a
+        // button that had the focus before.
+        QTest::addRow("Enter in the question box") << "" << "Text1" << int(Qt::Key_Return) << "Text1" << "YYNNNN";
+        QTest::addRow("Enter in the source box") << "" << "Text4" << int(Qt::Key_Enter) << "Text4" << "YYNNNN";
+        QTest::addRow("Enter in the source box after 知らない")
+            << "5" << "Text4" << int(Qt::Key_Return) << "Text4" << "NNYNNY";
+        QTest::addRow("Enter in the question box after 知っている")
+            << "1" << "Text1" << int(Qt::Key_Return) << "Text1" << "NNYYYN";
+    }
+
+    void otherKeysKeepTheirMeaning()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(QString, focusAfter);
+        QFETCH(QString, after);
+        auto form = openAfter("000", before);
+        QVERIFY(form);
+        // Into the box as the user gets there, with the mouse.
+        auto* focused = form->findChild<QWidget*>(focus);
+        if (qobject_cast<QPushButton*>(focused))
+            focused->setFocus();
+        else
+            click(focused);
+        QVERIFY(focused->hasFocus());
+        press(*form, key);
+        QVERIFY(form->isVisible());
+        QCOMPARE(states(*form), after);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
     }
 
     // Faults: a clear message, and nothing in the file or on screen says more than the file holds.
