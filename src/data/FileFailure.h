@@ -6,7 +6,7 @@ class RecordFile;
 
 // What went wrong with a record file, for the caller to turn into a message.
 // A default-constructed value means success.
-struct FileFailure
+struct [[nodiscard]] FileFailure
 {
     enum class Kind {
         None,

@@ -46,9 +46,7 @@ FileFailure rewriteMark(DrillState& state, char mark, QuestionRecord& asRead, bo
     if (auto f = readRecord(file, state.CurrentRecord, asRead))
         return f;
     wasMarked = asRead.isMarked();
-    QuestionRecord changed = asRead;
-    changed.setCorrect(std::string_view(&mark, 1));
-    if (!file.write(state.CurrentRecord, changed))
+    if (!file.writeMark(state.CurrentRecord, mark))
         return file.failure(Kind::Write);
     return {};
 }
@@ -216,10 +214,8 @@ DrillResult RefreshSet(DrillState& state)
         if ((result.failure = openSet(state, file)))
             return result;
         FileFailure writeFailure;
-        const auto readFailure = file.scan([&](std::int32_t k, const QuestionRecord& record) {
-            QuestionRecord cleared = record;
-            cleared.setCorrect("0");
-            if (file.write(k, cleared))
+        const auto readFailure = file.scan([&](std::int32_t k, const QuestionRecord&) {
+            if (file.writeMark(k, '0'))
                 return true;
             writeFailure = file.failure(Kind::Write);
             return false;

@@ -7,7 +7,7 @@
 class SetFile;
 
 // What a drill operation hands to the window.
-struct DrillResult
+struct [[nodiscard]] DrillResult
 {
     // Set when the set file could not be used; the counters then say no more
     // than the file holds.

@@ -169,8 +169,8 @@ TEST_F(Drill, UndoTakesTheMarkBackAndRevealWritesNothing)
     makeSet("00");
     const std::string before = readBytes(path());
     choose("1");
-    StartSequential(state);
-    MarkCorrect(state);
+    (void)StartSequential(state);
+    (void)MarkCorrect(state);
     EXPECT_EQ(marksOf(path()), "10");
     ASSERT_FALSE(UndoCorrect(state));
     EXPECT_EQ(readBytes(path()), before);
@@ -178,7 +178,7 @@ TEST_F(Drill, UndoTakesTheMarkBackAndRevealWritesNothing)
     EXPECT_EQ(state.ShownCount, 1);
     EXPECT_EQ(state.CurrentRecord, 1);
 
-    NextSequential(state);
+    (void)NextSequential(state);
     auto r = RevealAnswer(state);
     EXPECT_EQ(question(r), "q2");
     EXPECT_TRUE(r.AllShown);
@@ -189,13 +189,13 @@ TEST_F(Drill, AllShownCountsMarksFoundAtStart)
 {
     makeSet("01010");
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     EXPECT_EQ(state.CorrectAtStart, 2);
-    RevealAnswer(state);
-    NextSequential(state);
-    MarkCorrect(state);
+    (void)RevealAnswer(state);
+    (void)NextSequential(state);
+    (void)MarkCorrect(state);
     EXPECT_FALSE(state.AllShown());
-    NextSequential(state);
+    (void)NextSequential(state);
     auto r = RevealAnswer(state);
     EXPECT_TRUE(r.AllShown);
     EXPECT_FALSE(r.AllCorrect);
@@ -208,7 +208,7 @@ TEST_F(Drill, RefreshClearsTheSetOnlyAndStartsAgain)
         qs.push_back({"q" + std::to_string(i), true, i == 20});
     writeSet(path(), qs);
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     auto r = RefreshSet(state);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(marksOf(path()), std::string(20, '0') + "1");
@@ -218,7 +218,7 @@ TEST_F(Drill, RefreshClearsTheSetOnlyAndStartsAgain)
     EXPECT_EQ(state.QuestionCount, 20);
 
     choose("2");
-    StartRandom(state);
+    (void)StartRandom(state);
     r = RefreshSet(state);
     EXPECT_EQ(question(r), "q" + std::to_string(state.QuestionOrder[1]));
     EXPECT_EQ(state.OrderPos, 2);
@@ -229,7 +229,7 @@ TEST_F(Drill, SetWithoutEndMarkAndWithTrailingPiece)
     makeSet("000", false);
     writeBytes(path(), readBytes(path()) + std::string(100, '0'));
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     EXPECT_EQ(state.QuestionCount, 3);
 }
 
@@ -275,7 +275,7 @@ TEST_F(Drill, FailedWriteChangesNoCounterAndNoByte)
     makeSet("000");
     const std::string before = readBytes(path());
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     RecordFile::failWritesForTesting(EIO);
     const auto marked = MarkCorrect(state);
     const auto refreshed = RefreshSet(state);
@@ -285,12 +285,42 @@ TEST_F(Drill, FailedWriteChangesNoCounterAndNoByte)
     EXPECT_EQ(state.CorrectCount, 0);
     EXPECT_EQ(readBytes(path()), before);
 
-    MarkCorrect(state);
+    (void)MarkCorrect(state);
     RecordFile::failWritesForTesting(EIO);
     EXPECT_EQ(UndoCorrect(state).kind, FileFailure::Kind::Write);
     RecordFile::failWritesForTesting(0);
     EXPECT_EQ(state.CorrectCount, 1);
     EXPECT_EQ(marksOf(path()), "100");
+}
+
+// A write that stops part way, wherever it stops, never leaves a mark the
+// counters do not know of, and never touches another byte.
+TEST_F(Drill, WriteStoppingPartWayLeavesCountsAndFileInStep)
+{
+    for (const std::int64_t budget : {0, 1, 100, 253, 255}) {
+        SCOPED_TRACE(budget);
+        makeSet("000");
+        const std::string before = readBytes(path());
+        choose("1");
+        (void)StartSequential(state);
+        RecordFile::failWritesForTesting(EIO, budget);
+        const auto marked = MarkCorrect(state);
+        RecordFile::failWritesForTesting(0);
+        const std::string after = readBytes(path());
+        const auto marks = marksOf(path());
+        EXPECT_EQ(state.CorrectCount, std::count(marks.begin(), marks.end(), '1'));
+        std::string expected = before;
+        if (marked.ok())
+            expected[QuestionRecord::CorrectOffset] = '1';
+        EXPECT_EQ(after, expected);
+
+        (void)MarkCorrect(state);
+        RecordFile::failWritesForTesting(EIO, budget);
+        const auto undone = UndoCorrect(state);
+        RecordFile::failWritesForTesting(0);
+        EXPECT_EQ(marksOf(path()), undone ? "100" : "000");
+        EXPECT_EQ(state.CorrectCount, undone ? 1 : 0);
+    }
 }
 
 TEST_F(Drill, LargestSetEndsAfterRecord32767)
@@ -303,13 +333,13 @@ TEST_F(Drill, LargestSetEndsAfterRecord32767)
         all += bytes;
     writeBytes(path(), all);
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     EXPECT_EQ(state.QuestionCount, 32767);
     // Jump to the last question of the set and answer it.
     state.CurrentRecord = 32766;
-    NextSequential(state);
+    (void)NextSequential(state);
     EXPECT_EQ(state.CurrentRecord, 32767);
-    MarkCorrect(state);
+    (void)MarkCorrect(state);
     auto r = NextSequential(state);
     EXPECT_EQ(state.CurrentRecord, 32768);
     EXPECT_EQ(question(r), "");
