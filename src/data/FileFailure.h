@@ -23,7 +23,7 @@ struct [[nodiscard]] FileFailure
     int errorNumber = 0;
 
     explicit operator bool() const { return kind != Kind::None; }
-    // The system's reason (strerror), empty when there is none.
+    // The system's reason in Japanese, as messages give it; empty when there is none.
     std::string reason() const;
 
     static FileFailure of(Kind kind, const RecordFile& file);

@@ -256,6 +256,32 @@ TEST_F(TextImportTest, FailedWritesAreEachRememberedAndTheImportGoesOn)
     EXPECT_NE(describe(result.failures[1]).find("ブロック 2（7 行目から）"), std::string::npos);
 }
 
+// The message starts with the fixed sentence and lists the first failures,
+// each in Japanese with the reason, then how many more there were.
+TEST_F(TextImportTest, MessageListsTheFirstFailuresAndCountsTheRest)
+{
+    std::string text;
+    for (int k = 1; k <= 12; ++k)
+        text += block("", "q" + std::to_string(k), "", "", "", "");
+    RecordFile::failWritesForTesting(ENOSPC);
+    const auto result = import(text);
+    RecordFile::failWritesForTesting(0);
+    ASSERT_EQ(result.failureCount, 12);
+    const std::string message = importFailureMessage(result, 10);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at <= message.size(); at = end + 1) {
+        end = std::min(message.find('\n', at), message.size());
+        lines.push_back(message.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "ファイルを読み込めません。");
+    EXPECT_EQ(lines[1], "ブロック 1（1 行目から）をレコード 1 に書き込めません（ディスクの空き容量が足りません）。"
+                        "レコード 1 はありません。");
+    EXPECT_EQ(lines[10].rfind("ブロック 10（55 行目から）", 0), 0u) << lines[10];
+    EXPECT_EQ(lines[11], "ほか 2 件");
+    EXPECT_EQ(importFailureMessage(ImportResult{}, 10), "ファイルを読み込めません。");
+}
+
 // A file size limit makes the disk "fill up" part way through a record.
 class FileSizeLimit
 {
