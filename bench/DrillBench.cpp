@@ -144,7 +144,7 @@ void StartRandom_Reference(benchmark::State& st)
 void NextSequential_(benchmark::State& st)
 {
     auto s = fixture().state("1");
-    StartSequential(s);
+    (void)StartSequential(s);
     for (auto _ : st) {
         s.CurrentRecord = 0; // the scan walks the whole set to its last record
         s.ShownCount = 0;
@@ -164,12 +164,12 @@ void NextSequential_Reference(benchmark::State& st)
 void MarkCorrect_(benchmark::State& st)
 {
     auto s = fixture().state("1");
-    StartSequential(s); // on the last record
+    (void)StartSequential(s); // on the last record
     for (auto _ : st) {
         benchmark::DoNotOptimize(MarkCorrect(s));
         s.CorrectCount = static_cast<std::int16_t>(Records - 1);
     }
-    UndoCorrect(s);
+    (void)UndoCorrect(s);
 }
 
 void MarkCorrect_Reference(benchmark::State& st)
@@ -187,7 +187,7 @@ void MarkCorrect_Reference(benchmark::State& st)
 void RefreshSet_(benchmark::State& st)
 {
     auto s = fixture().state("1");
-    StartSequential(s);
+    (void)StartSequential(s);
     for (auto _ : st)
         benchmark::DoNotOptimize(RefreshSet(s));
     fixture().writeSet();

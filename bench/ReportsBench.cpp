@@ -125,9 +125,9 @@ void BM_ListReadReference(benchmark::State& state)
     const Fixture& f = fixture();
     for (auto _ : state) {
         SetFile file;
-        file.open(f.setPath);
+        (void)file.open(f.setPath);
         int n = 0;
-        file.scan([&](std::int32_t, const QuestionRecord& r) {
+        (void)file.scan([&](std::int32_t, const QuestionRecord& r) {
             benchmark::DoNotOptimize(r.data());
             ++n;
             return true;

@@ -18,6 +18,8 @@
 
 namespace {
 
+// Failures listed below the message; more would not fit on the screen.
+constexpr std::size_t FailureLinesShown = 10;
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -119,8 +121,9 @@ void Form3::Command1_Click()
     const QString target = Dir2->Path() + '/' + Text1->text() + QStringLiteral(".cdq");
     const ImportResult result = importText(localPath(source), localPath(target));
     close();
+    // The first failures, as the command line gives them, so the user can mend the text.
     if (result.failed())
-        MsgBox(QStringLiteral("ファイルを読み込めません。"), 0);
+        MsgBox(QString::fromStdString(importFailureMessage(result, FailureLinesShown)), 0);
 }
 
 // Closes the window; the import is not run.

@@ -190,12 +190,11 @@ int main(int argc, char** argv)
     const auto result = importText(source, target, encoding);
 
     if (result.failed()) {
-        std::fputs("ファイルを読み込めません。\n", stderr);
-        for (const auto& f : result.failures)
-            std::fprintf(stderr, "  %s\n", describe(f).c_str());
-        const auto more = result.failureCount - static_cast<std::int64_t>(result.failures.size());
-        if (more > 0)
-            std::fprintf(stderr, "  ほか %lld 件\n", static_cast<long long>(more));
+        // The message of the import window, every kept failure on a line of its own.
+        std::string message = importFailureMessage(result, ImportResult::MaxKept);
+        for (std::size_t at = 0; (at = message.find('\n', at)) != std::string::npos; at += 3)
+            message.replace(at, 1, "\n  ");
+        std::fprintf(stderr, "%s\n", message.c_str());
         if (linesEndInLfOnly(source))
             std::fputs("  ヒント: 行の終わりが LF だけです。行は CR LF で終えてください（例: unix2dos）。\n"
                        "  Hint: the lines end in LF alone; end them with CR LF (for instance with unix2dos).\n",

@@ -32,15 +32,32 @@ struct ImportFailure
         WriteRecord,       // a record could not be written
     };
 
+    // A reason that is not the system's.
+    enum class Cause {
+        System,         // errorNumber tells (0: no reason to give)
+        NotRegularFile, // the source is a directory, a device or the like
+        SameAsSource,   // the target is the source file itself
+    };
+
+    // What record `block` of the target holds after a failed write.
+    enum class RecordNow {
+        NotAbout,  // the failure is not about writing a record
+        Unchanged, // the record as it was before the import
+        Absent,    // the file ends before the record
+        Zeros,     // a gap of zero bytes, since a later record was written behind it
+        Damaged,   // partly new: the old bytes could not be put back
+    };
+
     Step step = Step::OpenSource;
     std::int64_t block = 0; // 0: not about one block
     std::int64_t line = 0;  // line of the source, from 1; 0: none
     std::string path;       // the file concerned
     int errorNumber = 0;
-    std::string reason; // the system's reason, empty when there is none
+    Cause cause = Cause::System;
+    RecordNow record = RecordNow::NotAbout;
 };
 
-struct ImportResult
+struct [[nodiscard]] ImportResult
 {
     std::int64_t blocks = 0;  // blocks read, complete or not
     std::int64_t written = 0; // records written
@@ -75,3 +92,7 @@ ImportResult writeBlocks(const std::vector<ImportBlock>& blocks, const std::stri
 
 // One line of text, in Japanese, telling what failed and where.
 std::string describe(const ImportFailure& failure);
+
+// The import's message: "ファイルを読み込めません。" and, below it, the first
+// maxLines failures described, then how many more there were.
+std::string importFailureMessage(const ImportResult& result, std::size_t maxLines);

@@ -74,6 +74,24 @@ std::size_t utf8Length(std::string_view s)
     return n;
 }
 
+// Characters of UTF-8 text, a byte of a broken sequence counting as one.
+std::size_t utf8CharacterCount(std::string_view s)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); i += utf8Length(s.substr(i)))
+        ++count;
+    return count;
+}
+
+// Characters of code page 932 text: a lead byte and the byte after it are one.
+std::size_t characterCount(std::string_view s)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++count)
+        i += Cp932::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+    return count;
+}
+
 } // namespace
 
 namespace Cp932 {
@@ -91,6 +109,23 @@ std::string encode(std::string_view utf8)
         out.push_back('?');
         in += skip;
         left -= skip;
+    }
+    // The system's converter drops some characters without a trace (the tag
+    // characters of flag emoji, for one). Each character must give exactly
+    // one, so when the counts differ convert again one character at a time.
+    if (characterCount(out) == utf8CharacterCount(utf8))
+        return out;
+    out.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = utf8Length(utf8.substr(i));
+        const std::size_t before = out.size();
+        const char* one = utf8.data() + i;
+        std::size_t oneLeft = n;
+        if (n == 1 || !toCp932().run(one, oneLeft, out) || characterCount(std::string_view(out).substr(before)) != 1) {
+            out.resize(before);
+            out.push_back(n == 1 && static_cast<unsigned char>(utf8[i]) < 0x80 ? utf8[i] : '?');
+        }
+        i += n;
     }
     return out;
 }

@@ -1,7 +1,6 @@
 #include "data/FailureMessage.h"
 
 #include <cerrno>
-#include <cstring>
 
 std::string reasonText(int errorNumber)
 {
@@ -25,8 +24,24 @@ std::string reasonText(int errorNumber)
         return "入出力エラーが発生しました。";
     case ENAMETOOLONG:
         return "ファイル名が長すぎます。";
+    case EFBIG:
+        return "ファイルが大きすぎます。";
+    case EDQUOT:
+        return "ディスクの使用量の上限に達しました。";
+    case EMFILE:
+    case ENFILE:
+        return "開いているファイルが多すぎます。";
+    case ELOOP:
+        return "リンクが多すぎるか、循環しています。";
+    case ENXIO:
+    case ENODEV:
+        return "装置がありません。";
+    case EBUSY:
+    case ETXTBSY:
+        return "ファイルが使用中です。";
     default:
-        return std::strerror(errorNumber);
+        // The system's own text would be English: give the number instead.
+        return "システムエラーが発生しました（エラー番号 " + std::to_string(errorNumber) + "）。";
     }
 }
 

@@ -12,6 +12,6 @@ enum class FileSubject { SetFile, ScoreTable };
 // of their own.
 std::string failureMessage(const FileFailure& failure, FileSubject subject);
 
-// The system's reason for errorNumber in Japanese, or the system's own text
-// for an unusual one; empty for 0.
+// The system's reason for errorNumber in Japanese (for an unusual one, its
+// number); empty for 0.
 std::string reasonText(int errorNumber);

@@ -1,9 +1,8 @@
 #include "data/FileFailure.h"
 
+#include "data/FailureMessage.h"
 #include "platform/RecordFile.h"
 
-#include <cstring>
-
-std::string FileFailure::reason() const { return errorNumber ? std::string(std::strerror(errorNumber)) : std::string(); }
+std::string FileFailure::reason() const { return reasonText(errorNumber); }
 
 FileFailure FileFailure::of(Kind kind, const RecordFile& file) { return {kind, file.path(), file.errorNumber()}; }

@@ -6,7 +6,7 @@ class RecordFile;
 
 // What went wrong with a record file, for the caller to turn into a message.
 // A default-constructed value means success.
-struct FileFailure
+struct [[nodiscard]] FileFailure
 {
     enum class Kind {
         None,
@@ -25,7 +25,7 @@ struct FileFailure
     int errorNumber = 0;
 
     explicit operator bool() const { return kind != Kind::None; }
-    // The system's reason (strerror), empty when there is none.
+    // The system's reason in Japanese, as messages give it; empty when there is none.
     std::string reason() const;
 
     static FileFailure of(Kind kind, const RecordFile& file);

@@ -23,12 +23,21 @@ public:
     SetFile() : m_file(QuestionRecord::Size) {}
 
     // Opens for reading and writing, creating the file when absent.
-    bool open(const std::string& path, RecordFile::Mode mode = RecordFile::Mode::ReadWrite)
+    [[nodiscard]] bool open(const std::string& path, RecordFile::Mode mode = RecordFile::Mode::ReadWrite)
     {
         return m_file.open(path, mode);
     }
-    RecordFile::ReadResult read(std::int32_t k, QuestionRecord& record) { return m_file.read(k, record.data()); }
-    bool write(std::int32_t k, const QuestionRecord& record) { return m_file.write(k, record.data()); }
+    [[nodiscard]] RecordFile::ReadResult read(std::int32_t k, QuestionRecord& record)
+    {
+        return m_file.read(k, record.data());
+    }
+    [[nodiscard]] bool write(std::int32_t k, const QuestionRecord& record) { return m_file.write(k, record.data()); }
+    // Writes `Correct` of record k alone: a failure cannot leave the record
+    // half rewritten. Record k must be in the file.
+    [[nodiscard]] bool writeMark(std::int32_t k, char mark)
+    {
+        return m_file.writeByte(k, QuestionRecord::CorrectOffset, static_cast<std::byte>(mark));
+    }
     bool eof() const { return m_file.eof(); }
     void close() { m_file.close(); }
 

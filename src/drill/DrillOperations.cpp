@@ -256,9 +256,7 @@ FileFailure rewriteMark(DrillState& state, char mark, QuestionRecord& asRead, bo
     if (auto f = readRecord(file, state.CurrentRecord, asRead))
         return f;
     wasMarked = asRead.isMarked();
-    QuestionRecord changed = asRead;
-    changed.setCorrect(std::string_view(&mark, 1));
-    if (!file.write(state.CurrentRecord, changed))
+    if (!file.writeMark(state.CurrentRecord, mark))
         return file.failure(Kind::Write);
     return {};
 }
@@ -337,11 +335,9 @@ DrillResult RefreshSet(DrillState& state)
         SetFile file;
         if (!(result.failure = openSet(state, file))) {
             FileFailure writeFailure;
-            const auto readFailure = file.scan([&](std::int32_t k, const QuestionRecord& record) {
+            const auto readFailure = file.scan([&](std::int32_t k, const QuestionRecord&) {
                 questions = static_cast<std::int16_t>(k);
-                QuestionRecord cleared = record;
-                cleared.setCorrect("0");
-                if (file.write(k, cleared))
+                if (file.writeMark(k, '0'))
                     return true;
                 writeFailure = file.failure(Kind::Write);
                 return false;

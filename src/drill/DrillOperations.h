@@ -5,7 +5,7 @@
 #include "drill/DrillState.h"
 
 // What a drill operation hands to the window.
-struct DrillResult
+struct [[nodiscard]] DrillResult
 {
     // Set when the set file could not be used. The position (CurrentRecord,
     // OrderPos, ShownCount) is then as it was, and the counters are what the

@@ -10,9 +10,35 @@
 namespace {
 constexpr std::size_t ReadAhead = 64 * 1024;
 int g_writeFault = 0;
+std::int64_t g_writeBudget = 0;
+int g_failingCalls = -1;
+
+// pwrite, or the failure a test asked for: bytes up to the budget go out, then
+// every write fails, so a test can stop a write part way.
+ssize_t putBytes(int fd, const void* buffer, std::size_t n, std::int64_t offset)
+{
+    if (g_writeFault) {
+        if (g_writeBudget <= 0) {
+            errno = g_writeFault;
+            if (g_failingCalls > 0 && --g_failingCalls == 0)
+                g_writeFault = 0;
+            return -1;
+        }
+        n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), g_writeBudget));
+    }
+    const ssize_t put = ::pwrite(fd, buffer, n, static_cast<off_t>(offset));
+    if (g_writeFault && put > 0)
+        g_writeBudget -= put;
+    return put;
+}
 } // namespace
 
-void RecordFile::failWritesForTesting(int errorNumber) { g_writeFault = errorNumber; }
+void RecordFile::failWritesForTesting(int errorNumber, std::int64_t afterBytes, int failingCalls)
+{
+    g_writeFault = errorNumber;
+    g_writeBudget = afterBytes;
+    g_failingCalls = failingCalls;
+}
 
 RecordFile::RecordFile(std::size_t recordLength) : m_length(recordLength) {}
 
@@ -145,15 +171,15 @@ bool RecordFile::write(std::int64_t k, const void* buffer)
         errno = EBADF;
         return fail("write");
     }
-    if (k < 1 || g_writeFault) {
-        errno = g_writeFault ? g_writeFault : EINVAL;
+    if (k < 1) {
+        errno = EINVAL;
         return fail("write");
     }
     const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(m_length);
     const auto* in = static_cast<const std::byte*>(buffer);
     std::size_t done = 0;
     while (done < m_length) {
-        const ssize_t put = ::pwrite(m_fd, in + done, m_length - done, static_cast<off_t>(offset + done));
+        const ssize_t put = putBytes(m_fd, in + done, m_length - done, offset + static_cast<std::int64_t>(done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
@@ -185,8 +211,8 @@ std::int64_t RecordFile::writeRecords(std::int64_t first, const void* buffer, st
         fail("write");
         return 0;
     }
-    if (first < 1 || g_writeFault) {
-        errno = g_writeFault ? g_writeFault : EINVAL;
+    if (first < 1) {
+        errno = EINVAL;
         fail("write");
         return 0;
     }
@@ -200,8 +226,7 @@ std::int64_t RecordFile::writeRecords(std::int64_t first, const void* buffer, st
     const auto* in = static_cast<const std::byte*>(buffer);
     std::int64_t done = 0;
     while (done < total) {
-        const ssize_t put = ::pwrite(m_fd, in + done, static_cast<std::size_t>(total - done),
-                                     static_cast<off_t>(offset + done));
+        const ssize_t put = putBytes(m_fd, in + done, static_cast<std::size_t>(total - done), offset + done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
@@ -213,6 +238,51 @@ std::int64_t RecordFile::writeRecords(std::int64_t first, const void* buffer, st
         done += put;
     }
     return done / length;
+}
+
+bool RecordFile::writeByte(std::int64_t k, std::size_t offset, std::byte value)
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return fail("write");
+    }
+    // Only a record the file holds: one byte past the end would leave a
+    // record of zeros in front of it.
+    if (k < 1 || offset >= m_length || k > recordCount()) {
+        errno = k < 1 || offset >= m_length ? EINVAL : ENOENT;
+        return fail("write");
+    }
+    const std::int64_t at = (k - 1) * static_cast<std::int64_t>(m_length) + static_cast<std::int64_t>(offset);
+    for (;;) {
+        const ssize_t put = putBytes(m_fd, &value, 1, at);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return fail("write");
+        }
+        break;
+    }
+    if (m_windowSize > 0 && at >= m_windowStart && at < m_windowStart + static_cast<std::int64_t>(m_windowSize))
+        m_window[static_cast<std::size_t>(at - m_windowStart)] = value;
+    return true;
+}
+
+std::int64_t RecordFile::size()
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+bool RecordFile::cutBackTo(std::int64_t length)
+{
+    m_windowSize = 0;
+    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
+        return fail("truncate");
+    return true;
 }
 
 std::int64_t RecordFile::recordCount()

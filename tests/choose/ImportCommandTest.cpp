@@ -72,7 +72,9 @@ TEST(ImportCommand, FailureSaysWhatAndWhereAndExitsNonZero)
 
     r = run(quoted(dir.path()) + " " + quoted(dir.file("d.cdq")));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("Is a directory"), std::string::npos) << r.out;
+    // The reason in the same Japanese words as every other message, not the system's English.
+    EXPECT_NE(r.out.find("（同じ名前のフォルダーがあります）"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Is a directory"), std::string::npos) << r.out;
 }
 
 TEST(ImportCommand, LinesEndingInLfAloneGetAHint)

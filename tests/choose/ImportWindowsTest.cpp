@@ -340,7 +340,10 @@ private slots:
         QVERIFY(form.isNull() || !form->isVisible());
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].prompt, QStringLiteral("ファイルを読み込めません。"));
+        // The fixed sentence first, then the failure as the command line words it.
+        QVERIFY2(shown[0].prompt.startsWith(QStringLiteral("ファイルを読み込めません。\n")), qPrintable(shown[0].prompt));
+        QVERIFY2(shown[0].prompt.contains(QStringLiteral("ブロック 2 の途中でファイルが終わっています")),
+                 qPrintable(shown[0].prompt));
         QCOMPARE(shown[0].code, 0);
         QCOMPARE(shown[0].title, QStringLiteral("Cardeno")); // the application title
         // The block cut short is written with its missing lines empty.

@@ -257,6 +257,34 @@ TEST_F(TextImportTest, FailedWritesAreEachRememberedAndTheImportGoesOn)
     EXPECT_NE(describe(result.failures[1]).find("ブロック 2（7 行目から）"), std::string::npos);
 }
 
+// The message starts with the fixed sentence and lists the first failures,
+// each in Japanese with the reason, then how many more there were.
+TEST_F(TextImportTest, MessageListsTheFirstFailuresAndCountsTheRest)
+{
+    std::string text;
+    for (int k = 1; k <= 12; ++k)
+        text += block("", "q" + std::to_string(k), "", "", "", "");
+    ImportResult result;
+    {
+        FailingWritesForTesting failing(ENOSPC);
+        result = import(text);
+    }
+    ASSERT_EQ(result.failureCount, 12);
+    const std::string message = importFailureMessage(result, 10);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at <= message.size(); at = end + 1) {
+        end = std::min(message.find('\n', at), message.size());
+        lines.push_back(message.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "ファイルを読み込めません。");
+    EXPECT_EQ(lines[1], "ブロック 1（1 行目から）をレコード 1 に書き込めません（ディスクの空き容量が足りません）。"
+                        "レコード 1 はありません。");
+    EXPECT_EQ(lines[10].rfind("ブロック 10（55 行目から）", 0), 0u) << lines[10];
+    EXPECT_EQ(lines[11], "ほか 2 件");
+    EXPECT_EQ(importFailureMessage(ImportResult{}, 10), "ファイルを読み込めません。");
+}
+
 // A file size limit makes the disk "fill up" part way through a record.
 class FileSizeLimit
 {
@@ -300,9 +328,78 @@ TEST_F(TextImportTest, DiskFillingUpInsideARecordMissesExactlyTheRecordsThatDoNo
         EXPECT_EQ(result.failures[i].errorNumber, EFBIG);
     }
     const std::string bytes = targetBytes();
-    // Ten whole records and a piece of the eleventh, which is no record.
-    ASSERT_EQ(bytes.size(), 10u * 256 + 100);
+    // Ten whole records; the piece of the eleventh that got out is taken back.
+    ASSERT_EQ(bytes.size(), 10u * 256);
     EXPECT_EQ(recordAt(bytes, 10), expectedRecord(10, "q10", "", "", "", ""));
+    EXPECT_EQ(result.failures[0].record, ImportFailure::RecordNow::Absent);
+    EXPECT_NE(describe(result.failures[0]).find("レコード 11 はありません。"), std::string::npos) << describe(result.failures[0]);
+}
+
+// A write that stops part way through record 4 and fails once more when
+// tried again, as a full copy-on-write file system may: no record is left
+// half new, and the failure says what record 4 holds now.
+TEST_F(TextImportTest, WriteStoppingInsideARecordLeavesNoMixedRecord)
+{
+    std::string text;
+    for (int k = 1; k <= 6; ++k)
+        text += block("", "new" + std::to_string(k), "a", "n", "s", k == 6 ? "end" : "");
+    struct Case
+    {
+        const char* name;
+        int oldRecords; // records in the target before the import
+        ImportFailure::RecordNow now;
+        const char* says;
+    };
+    for (const Case& c : {Case{"over an old set", 10, ImportFailure::RecordNow::Unchanged, "レコード 4 は前の内容のままです。"},
+                          Case{"into a new file", 0, ImportFailure::RecordNow::Zeros, "レコード 4 は空"}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Q> old;
+        for (int k = 1; k <= c.oldRecords; ++k)
+            old.push_back({"old" + std::to_string(k), k % 2 == 0, k == c.oldRecords});
+        std::filesystem::remove(target);
+        if (c.oldRecords > 0)
+            writeSet(target, old);
+        const std::string before = readBytes(target);
+        writeBytes(source, text);
+        ImportResult result;
+        {
+            FailingWritesForTesting failing(ENOSPC, 3 * 256 + 100, 2);
+            result = importText(source, target);
+        }
+
+        ASSERT_EQ(result.failureCount, 1);
+        const auto& f = result.failures[0];
+        EXPECT_EQ(f.step, Step::WriteRecord);
+        EXPECT_EQ(f.block, 4);
+        EXPECT_EQ(f.record, c.now);
+        EXPECT_NE(describe(f).find(c.says), std::string::npos) << describe(f);
+        EXPECT_EQ(result.written, 5);
+        const std::string bytes = targetBytes();
+        ASSERT_EQ(bytes.size(), std::max<std::size_t>(6, static_cast<std::size_t>(c.oldRecords)) * 256);
+        EXPECT_EQ(recordAt(bytes, 3), expectedRecord(3, "new3", "a", "n", "s", ""));
+        EXPECT_EQ(recordAt(bytes, 4), c.oldRecords ? recordAt(before, 4) : std::string(256, '\0'));
+        EXPECT_EQ(recordAt(bytes, 5), expectedRecord(5, "new5", "a", "n", "s", ""));
+        if (c.oldRecords > 6) {
+            EXPECT_EQ(bytes.substr(6 * 256), before.substr(6 * 256));
+        }
+    }
+}
+
+// The system's converter drops the tag characters of flag emoji without a
+// trace; each must become "?" and the field must still be filled from the line.
+TEST_F(TextImportTest, Utf8CharactersTheCodePageLacksEachBecomeAQuestionMark)
+{
+    const std::string england = "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F";
+    std::string eight;
+    for (int i = 0; i < 8; ++i)
+        eight += england;
+    const auto result = import(block("", "flag", eight + " England", england + england + " England", "s", "end"),
+                               SourceEncoding::Utf8);
+    EXPECT_FALSE(result.failed());
+    const std::string r = recordAt(targetBytes(), 1);
+    // Seven characters a flag: eight flags fill the answer's 50 bytes.
+    EXPECT_EQ(r.substr(QuestionRecord::AnswerOffset, 50), std::string(50, '?'));
+    EXPECT_EQ(r.substr(QuestionRecord::NoteOffset, 100), field(std::string(14, '?') + " England", 100));
 }
 
 TEST_F(TextImportTest, ReadFailureLeavesTheRestOfTheBlockEmptyAndStops)

@@ -63,3 +63,22 @@ TEST(FixedCharacters, CutsAndPadsByCharacterNotByte)
 }
 
 } // namespace
+
+TEST(Cp932Encode, EveryCharacterTheCodePageLacksGivesOneQuestionMark)
+{
+    // Tag characters, a variation selector, a joiner and an emoji, between
+    // characters the code page holds.
+    const struct
+    {
+        const char* utf8;
+        const char* cp932;
+    } cases[] = {
+        {"a\U000E0067b", "a?b"},
+        {"\U000E0001\U000E007F", "??"},
+        {"x\U0001F600y", "x?y"},
+        {"\xE3\x81\x82\U000E0067\xE3\x81\x84", "\x82\xA0?\x82\xA2"}, // あ tag い
+        {"a\xFF" "b", "a?b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp932::encode(c.utf8), c.cp932) << c.utf8;
+}

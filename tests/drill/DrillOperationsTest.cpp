@@ -159,8 +159,8 @@ TEST_F(Drill, UndoTakesTheMarkBackAndRevealWritesNothing)
     makeSet("00");
     const std::string before = readBytes(path());
     choose("1");
-    StartSequential(state);
-    MarkCorrect(state);
+    (void)StartSequential(state);
+    (void)MarkCorrect(state);
     EXPECT_EQ(marksOf(path()), "10");
     ASSERT_FALSE(UndoCorrect(state));
     EXPECT_EQ(readBytes(path()), before);
@@ -168,7 +168,7 @@ TEST_F(Drill, UndoTakesTheMarkBackAndRevealWritesNothing)
     EXPECT_EQ(state.ShownCount, 1);
     EXPECT_EQ(state.CurrentRecord, 1);
 
-    NextSequential(state);
+    (void)NextSequential(state);
     auto r = RevealAnswer(state);
     EXPECT_EQ(question(r), "q2");
     EXPECT_TRUE(r.AllShown);
@@ -179,13 +179,13 @@ TEST_F(Drill, AllShownCountsMarksFoundAtStart)
 {
     makeSet("01010");
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     EXPECT_EQ(state.CorrectAtStart, 2);
-    RevealAnswer(state);
-    NextSequential(state);
-    MarkCorrect(state);
+    (void)RevealAnswer(state);
+    (void)NextSequential(state);
+    (void)MarkCorrect(state);
     EXPECT_FALSE(state.AllShown());
-    NextSequential(state);
+    (void)NextSequential(state);
     auto r = RevealAnswer(state);
     EXPECT_TRUE(r.AllShown);
     EXPECT_FALSE(r.AllCorrect);
@@ -198,7 +198,7 @@ TEST_F(Drill, RefreshClearsTheSetOnlyAndStartsAgain)
         qs.push_back({"q" + std::to_string(i), true, i == 20});
     writeSet(path(), qs);
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     auto r = RefreshSet(state);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(marksOf(path()), std::string(20, '0') + "1");
@@ -208,7 +208,7 @@ TEST_F(Drill, RefreshClearsTheSetOnlyAndStartsAgain)
     EXPECT_EQ(state.QuestionCount, 20);
 
     choose("2");
-    StartRandom(state);
+    (void)StartRandom(state);
     r = RefreshSet(state);
     EXPECT_EQ(question(r), "q18"); // position 1 of the new order
     EXPECT_EQ(state.OrderPos, 2);
@@ -219,7 +219,7 @@ TEST_F(Drill, SetWithoutEndMarkAndWithTrailingPiece)
     makeSet("000", false);
     writeBytes(path(), readBytes(path()) + std::string(100, '0'));
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     EXPECT_EQ(state.QuestionCount, 3);
 }
 
@@ -285,7 +285,7 @@ TEST_F(Drill, FailedWriteChangesNoCounterAndNoByte)
     makeSet("000");
     const std::string before = readBytes(path());
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     {
         FailingWritesForTesting failing(EIO);
         const auto marked = MarkCorrect(state);
@@ -297,7 +297,7 @@ TEST_F(Drill, FailedWriteChangesNoCounterAndNoByte)
     EXPECT_TRUE(state.countsKnown);
     EXPECT_EQ(readBytes(path()), before);
 
-    MarkCorrect(state);
+    (void)MarkCorrect(state);
     {
         FailingWritesForTesting failing(EIO);
         EXPECT_EQ(UndoCorrect(state).kind, FileFailure::Kind::Write);
@@ -371,6 +371,40 @@ TEST_F(Drill, FailedRefreshOfASetThatGrewLeavesAConsistentDrill)
     EXPECT_FALSE(NextRandom(state).found);
 }
 
+// A write that stops part way, wherever it stops, never leaves a mark the
+// counters do not know of, and never touches another byte.
+TEST_F(Drill, WriteStoppingPartWayLeavesCountsAndFileInStep)
+{
+    for (const std::int64_t budget : {0, 1, 100, 253, 255}) {
+        SCOPED_TRACE(budget);
+        makeSet("000");
+        const std::string before = readBytes(path());
+        choose("1");
+        (void)StartSequential(state);
+        DrillResult marked;
+        {
+            FailingWritesForTesting failing(EIO, budget);
+            marked = MarkCorrect(state);
+        }
+        const std::string after = readBytes(path());
+        const auto marks = marksOf(path());
+        EXPECT_EQ(state.CorrectCount, std::count(marks.begin(), marks.end(), '1'));
+        std::string expected = before;
+        if (marked.ok())
+            expected[QuestionRecord::CorrectOffset] = '1';
+        EXPECT_EQ(after, expected);
+
+        (void)MarkCorrect(state);
+        FileFailure undone;
+        {
+            FailingWritesForTesting failing(EIO, budget);
+            undone = UndoCorrect(state);
+        }
+        EXPECT_EQ(marksOf(path()), undone ? "100" : "000");
+        EXPECT_EQ(state.CorrectCount, undone ? 1 : 0);
+    }
+}
+
 TEST_F(Drill, LargestSetEndsAfterRecord32767)
 {
     // 32,768 unmarked records and no end mark: the set is the first 32,767.
@@ -381,13 +415,13 @@ TEST_F(Drill, LargestSetEndsAfterRecord32767)
         all += bytes;
     writeBytes(path(), all);
     choose("1");
-    StartSequential(state);
+    (void)StartSequential(state);
     EXPECT_EQ(state.QuestionCount, 32767);
     // Jump to the last question of the set and answer it.
     state.CurrentRecord = 32766;
-    NextSequential(state);
+    (void)NextSequential(state);
     EXPECT_EQ(state.CurrentRecord, 32767);
-    MarkCorrect(state);
+    (void)MarkCorrect(state);
     auto r = NextSequential(state);
     EXPECT_EQ(state.CurrentRecord, 32768);
     EXPECT_EQ(question(r), "");

@@ -107,4 +107,51 @@ TEST(RecordFile, FailuresAreReportedNotThrown)
     EXPECT_FALSE(f.errorText().empty());
 }
 
+// A byte of a record goes out alone: the rest of the record, and every other
+// record, stay as they are; a record the file does not hold is not made.
+TEST(RecordFile, WritingOneByteChangesThatByteOnly)
+{
+    TempDir dir;
+    const std::string path = dir.file("two.cdq");
+    std::string bytes(2 * 8 + 3, 'x');
+    writeBytes(path, bytes);
+    RecordFile f(8);
+    ASSERT_TRUE(f.open(path));
+    char buffer[8];
+    ASSERT_EQ(f.read(1, buffer), Read::Record); // the record now sits in the read-ahead window
+    EXPECT_TRUE(f.writeByte(2, 4, std::byte{'1'}));
+    ASSERT_EQ(f.read(2, buffer), Read::Record);
+    EXPECT_EQ(std::string(buffer, 8), "xxxx1xxx");
+    // Outside the record, or a record of the trailing piece or beyond: refused.
+    EXPECT_FALSE(f.writeByte(2, 8, std::byte{'1'}));
+    EXPECT_FALSE(f.writeByte(3, 0, std::byte{'1'}));
+    EXPECT_EQ(f.errorNumber(), ENOENT);
+    EXPECT_FALSE(f.writeByte(0, 0, std::byte{'1'}));
+    f.close();
+    bytes[8 + 4] = '1';
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
+// The test seam stops a write part way, as a full disk does: the bytes before
+// the limit are in the file, the call fails, and later calls fail too unless
+// only a number of calls was asked to fail.
+TEST(RecordFile, WriteSeamStopsPartWay)
+{
+    TempDir dir;
+    const std::string path = dir.file("short.cdq");
+    RecordFile f(8);
+    ASSERT_TRUE(f.open(path));
+    RecordFile::failWritesForTesting(ENOSPC, 11, 1);
+    EXPECT_EQ(f.writeRecords(1, "aaaaaaaabbbbbbbb", 2), 1);
+    EXPECT_EQ(f.errorNumber(), ENOSPC);
+    EXPECT_EQ(readBytes(path), "aaaaaaaabbb");
+    // The one failing call is spent: the next write works.
+    EXPECT_TRUE(f.write(2, "cccccccc"));
+    RecordFile::failWritesForTesting(EIO, 3);
+    EXPECT_FALSE(f.write(1, "dddddddd"));
+    EXPECT_FALSE(f.write(1, "eeeeeeee"));
+    RecordFile::failWritesForTesting(0);
+    EXPECT_EQ(readBytes(path), "dddaaaaacccccccc");
+}
+
 } // namespace
