@@ -1,6 +1,7 @@
 #include "about/frmAbout.h"
 
 #include "platform/AppInfo.h"
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
@@ -24,14 +25,6 @@ const char* const gREGVALSYSINFOLOC = "MSINFO";
 
 const QColor Grey(0x80, 0x80, 0x80);    // &H00808080&
 const QColor White(0xFF, 0xFF, 0xFF);   // &H00FFFFFF&
-
-QLabel* label(QWidget* parent, const char* name, const QRect& rect, const QString& text = QString())
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(rect);
-    return l;
-}
 
 // A horizontal line from x1 to x2 (both included) at y, in twips, width in pixels.
 QFrame* line(QWidget* parent, int index, double x1, double x2, double y, int width, const QColor& colour)
@@ -73,38 +66,34 @@ frmAbout::frmAbout(QWidget* owner)
     Image1->setAccessibleName(QString::fromUtf8(ApplicationTitle));
 
     // Created first among the buttons, so the focus starts on it.
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setGeometry(twipsRect(4200, 2640, 1467, 345));
+    cmdOK = designButton(this, "cmdOK", twipsRect(4200, 2640, 1467, 345), QStringLiteral("OK"));
     cmdOK->setDefault(true);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
-    cmdSysInfo->setObjectName("cmdSysInfo");
-    cmdSysInfo->setGeometry(twipsRect(4200, 3120, 1452, 345));
+    cmdSysInfo = designButton(this, "cmdSysInfo", twipsRect(4200, 3120, 1452, 345), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
 
-    lblTitle = label(this, "lblTitle", twipsRect(2040, 480, 2295, 480));
+    lblTitle = plainLabel(this, "lblTitle", twipsRect(2040, 480, 2295, 480));
     lblTitle->setFont(designFont(QStringLiteral("Times New Roman"), 21.75, true));
     QPalette black = lblTitle->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblTitle->setPalette(black);
 
-    Label3 = label(this, "Label3", twipsRect(2640, 1080, 1455, 255), QStringLiteral("単語カード版"));
+    Label3 = plainLabel(this, "Label3", twipsRect(2640, 1080, 1455, 255), QStringLiteral("単語カード版"));
     Label3->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true));
 
     // A fixed label, not taken from the version numbers.
-    Label4 = label(this, "Label4", twipsRect(2280, 1440, 855, 255), QStringLiteral("v1.1"));
+    Label4 = plainLabel(this, "Label4", twipsRect(2280, 1440, 855, 255), QStringLiteral("v1.1"));
 
-    Label1 = label(this, "Label1", twipsRect(1680, 1920, 3735, 375),
-                   QStringLiteral("© 2026 The Cardeno developers"));
+    Label1 = plainLabel(this, "Label1", twipsRect(1680, 1920, 3735, 375),
+                        QStringLiteral("© 2026 The Cardeno developers"));
 
     Line1[1] = line(this, 1, 225, 5657, 2430, 1, Grey);
     Line1[0] = line(this, 0, 240, 5657, 2445, 2, White);
 
     // Two lines in the label's height, at the tight spacing it was drawn with.
-    Label2 = label(this, "Label2", twipsRect(240, 2760, 3615, 375),
-                   QStringLiteral("<p style=\"margin:0; line-height:13px; -qt-line-height-type:fixed\">"
-                                  "プログラムはMITライセンス、<br>"
-                                  "単語はEDICT・FreeDict (CC BY-SA 3.0)</p>"));
+    Label2 = plainLabel(this, "Label2", twipsRect(240, 2760, 3615, 375),
+                        QStringLiteral("<p style=\"margin:0; line-height:13px; -qt-line-height-type:fixed\">"
+                                       "プログラムはMITライセンス、<br>"
+                                       "単語はEDICT・FreeDict (CC BY-SA 3.0)</p>"));
     Label2->setTextFormat(Qt::RichText);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setToolTip(QStringLiteral("このプログラムは MIT ライセンスです。著作権表示と許諾表示を添えれば、"

@@ -2,6 +2,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -11,13 +12,6 @@
 
 namespace {
 const QColor LightBlue(0x80, 0x80, 0xFF); // &H00FF8080&
-
-QLabel* label(QWidget* parent, const QRect& rect, const QString& text = QString())
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(rect);
-    return l;
-}
 
 // A label that sizes itself to its text keeps its left and top, whatever its alignment.
 void autoSize(QLabel* l) { l->resize(l->sizeHint()); }
@@ -47,32 +41,27 @@ frmSplash::frmSplash(QWidget* parent)
     Image1->setObjectName("Image1");
     Image1->setGeometry(twipsRect(360, 720, 2040, 3105));
 
-    lblProductName = label(fraMainFrame, twipsRect(2670, 1200, 2820, 735));
-    lblProductName->setObjectName("lblProductName");
+    lblProductName = plainLabel(fraMainFrame, "lblProductName", twipsRect(2670, 1200, 2820, 735));
     lblProductName->setFont(designFont("Times New Roman", 32.25, true));
 
-    Label3 = label(fraMainFrame, twipsRect(3480, 2040, 1695, 375), QStringLiteral("単語カード版"));
-    Label3->setObjectName("Label3");
+    Label3 = plainLabel(fraMainFrame, "Label3", twipsRect(3480, 2040, 1695, 375), QStringLiteral("単語カード版"));
     Label3->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
 
-    lblVersion = label(fraMainFrame, twipsRect(3480, 2640, 615, 315));
-    lblVersion->setObjectName("lblVersion");
+    lblVersion = plainLabel(fraMainFrame, "lblVersion", twipsRect(3480, 2640, 615, 315));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true));
 
-    lblPlatform = label(fraMainFrame, twipsRect(4800, 3120, 2265, 315), QStringLiteral("Windows 95, 98"));
-    lblPlatform->setObjectName("lblPlatform");
+    lblPlatform = plainLabel(fraMainFrame, "lblPlatform", twipsRect(4800, 3120, 2265, 315),
+                             QStringLiteral("Windows 95, 98"));
     lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPlatform->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true));
     autoSize(lblPlatform);
 
-    Label1 = label(fraMainFrame, twipsRect(6120, 240, 1095, 375), QStringLiteral("Cardeno"));
-    Label1->setObjectName("Label1");
+    Label1 = plainLabel(fraMainFrame, "Label1", twipsRect(6120, 240, 1095, 375), QStringLiteral("Cardeno"));
     Label1->setFont(designFont("Times New Roman", 14.25, true));
 
-    Label2 = label(fraMainFrame, twipsRect(840, 4320, 5895, 255),
-                   QStringLiteral("Copyright © 2026 The Cardeno developers. MIT License."));
-    Label2->setObjectName("Label2");
+    Label2 = plainLabel(fraMainFrame, "Label2", twipsRect(840, 4320, 5895, 255),
+                        QStringLiteral("Copyright © 2026 The Cardeno developers. MIT License."));
 
     Form_Load();
 

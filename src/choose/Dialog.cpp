@@ -5,12 +5,12 @@
 #include "platform/CentreOnScreen.h"
 #include "platform/Controls.h"
 #include "platform/FitText.h"
+#include "platform/KeepOpenOnEscape.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Twips.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,19 +24,13 @@ Dialog::Dialog(DrillState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("問題選択"));
     setFixedSize(twipsSize(5700, 5760));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setGeometry(twipsRect(4320, 120, 1215, 375));
+    OKButton = designButton(this, "OKButton", twipsRect(4320, 120, 1215, 375), QStringLiteral("OK"));
 
-    select = new QGroupBox(this);
-    select->setObjectName("select");
-    select->setGeometry(twipsRect(120, 120, 4095, 5415));
+    select = place(new QGroupBox(this), "select", twipsRect(120, 120, 4095, 5415));
 
-    Label1[0] = designLabel(select, "Label1_0", twipsRect(120, 240, 1215, 255), QStringLiteral("初級 (Level 1)"));
-    Label1[1] = designLabel(select, "Label1_1", twipsRect(120, 1920, 1215, 255), QStringLiteral("中級 (Level 2)"));
-    Label2 = designLabel(select, "Label2", twipsRect(2160, 1920, 1335, 255), QStringLiteral("上級 (Level 3)"));
-    for (QLabel* l : {Label1[0], Label1[1], Label2})
-        fitCaption(l);
+    Label1[0] = fittedLabel(select, "Label1_0", twipsRect(120, 240, 1215, 255), QStringLiteral("初級 (Level 1)"));
+    Label1[1] = fittedLabel(select, "Label1_1", twipsRect(120, 1920, 1215, 255), QStringLiteral("中級 (Level 2)"));
+    Label2 = fittedLabel(select, "Label2", twipsRect(2160, 1920, 1335, 255), QStringLiteral("上級 (Level 3)"));
 
     // Levels 1 and 2 down the left, 240 twips apart; level 3 down the right.
     struct Entry
@@ -79,6 +73,8 @@ Dialog::Dialog(DrillState& state, QWidget* parent)
     // The focus starts on "OK"; no button is the default.
     OKButton->setDefault(false);
     OKButton->setFocus();
+    // No cancel button: only the close box leaves without a choice.
+    keepOpenOnEscape(this);
     connect(OKButton, &QPushButton::clicked, this, &Dialog::OKButton_Click);
 
     centreOnScreen(this);
@@ -110,14 +106,4 @@ void Dialog::OKButton_Click()
     accept();
     Form4 order(state, parentWidget());
     order.exec();
-}
-
-void Dialog::keyPressEvent(QKeyEvent* event)
-{
-    // No cancel button: only the close box leaves without a choice.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -53,9 +53,6 @@ public:
 
     void OKButton_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     DrillState& m_state;
 };

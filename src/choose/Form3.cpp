@@ -91,10 +91,8 @@ void Form3::Drive1_Change()
 {
     // The target drive follows; its own handling runs to its end first.
     Drive2->setDrive(Drive1->Drive());
-    // A drive that cannot be read: back to the previous one, silently. That
-    // is itself a change and runs this handling again.
-    if (!Dir1->showDrive(Drive1->Drive()))
-        Drive1->setDrive(Dir1->Path());
+    // A drive that cannot be read: back to the previous one, silently.
+    Dir1->followDrive(Drive1);
 }
 
 void Form3::Dir1_Change()
@@ -103,11 +101,7 @@ void Form3::Dir1_Change()
     Dir2->setPath(Dir1->Path());
 }
 
-void Form3::Drive2_Change()
-{
-    if (!Dir2->showDrive(Drive2->Drive()))
-        Drive2->setDrive(Dir2->Path());
-}
+void Form3::Drive2_Change() { Dir2->followDrive(Drive2); }
 
 void Form3::Dir2_Change() {}
 
@@ -123,7 +117,7 @@ void Form3::Command1_Click()
     close();
     // The first failures, as the command line gives them, so the user can mend the text.
     if (result.failed())
-        MsgBox(QString::fromStdString(importFailureMessage(result, FailureLinesShown)), 0);
+        MsgBox(QString::fromStdString(importFailureMessage(result, FailureLinesShown)), vbOKOnly);
 }
 
 // Closes the window; the import is not run.

@@ -4,10 +4,9 @@
 #include "drill/Form1.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/Controls.h"
-#include "platform/FitText.h"
+#include "platform/KeepOpenOnEscape.h"
 #include "platform/Twips.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -19,22 +18,17 @@ Form4::Form4(DrillState& state, QWidget* parent)
     // Sizable; the controls keep their places (no layout).
     resize(twipsSize(4680, 1755));
 
-    Label1 = new QLabel(QStringLiteral("順表示かランダム表示かをお選びください。"), this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(twipsRect(600, 360, 3375, 495));
+    Label1 = fittedLabel(this, "Label1", twipsRect(600, 360, 3375, 495),
+                         QStringLiteral("順表示かランダム表示かをお選びください。"));
     // One line as designed; should the font still be too wide, it wraps.
-    fitCaption(Label1);
     Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Command1 = new QPushButton(QStringLiteral("順表示"), this);
-    Command1->setObjectName("Command1");
-    Command1->setGeometry(twipsRect(600, 960, 1335, 495));
-    Command2 = new QPushButton(QStringLiteral("ランダム表示"), this);
-    Command2->setObjectName("Command2");
-    Command2->setGeometry(twipsRect(2760, 960, 1335, 495));
+    Command1 = designButton(this, "Command1", twipsRect(600, 960, 1335, 495), QStringLiteral("順表示"));
+    Command2 = designButton(this, "Command2", twipsRect(2760, 960, 1335, 495), QStringLiteral("ランダム表示"));
     setTabOrder(Command1, Command2);
     Command1->setFocus();
+    // No cancel button: Esc does not close the window.
+    keepOpenOnEscape(this);
 
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
@@ -55,14 +49,4 @@ void Form4::startDrill(Order order)
     // A drill that cannot start has said why; its window does not open.
     if (drill.Form_Load())
         drill.exec();
-}
-
-void Form4::keyPressEvent(QKeyEvent* event)
-{
-    // No cancel button: Esc does not close the window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

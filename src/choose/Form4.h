@@ -25,9 +25,6 @@ public:
     void Command1_Click();
     void Command2_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void startDrill(Order order);
 

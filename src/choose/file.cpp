@@ -7,10 +7,9 @@
 #include "platform/DirListBox.h"
 #include "platform/DriveListBox.h"
 #include "platform/FileListBox.h"
-#include "platform/FitText.h"
+#include "platform/KeepOpenOnEscape.h"
 #include "platform/Twips.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,21 +26,18 @@ file::file(DrillState& state, QWidget* parent)
     DirList = place(new DirListBox(this), "DirList", twipsRect(120, 600, 3615, 930));
     FilList = place(new FileListBox(this), "FilList", twipsRect(120, 1920, 3615, 1710));
     FilList->setPattern(QStringLiteral("*.cdq"));
-    Label1 = place(new QLabel(QStringLiteral("ファイル名："), this), "Label1", twipsRect(120, 3960, 975, 255));
+    Label1 = fittedLabel(this, "Label1", twipsRect(120, 3960, 975, 255), QStringLiteral("ファイル名："));
     Text1 = place(new QLineEdit(this), "Text1", twipsRect(1560, 3960, 2535, 270));
-    Label2 = place(new QLabel(QStringLiteral("ファイルの種類："), this), "Label2", twipsRect(120, 4440, 1335, 255));
+    Label2 = fittedLabel(this, "Label2", twipsRect(120, 4440, 1335, 255), QStringLiteral("ファイルの種類："));
     Text2 = place(new QLineEdit(QStringLiteral("CDQ"), this), "Text2", twipsRect(1560, 4440, 2535, 270));
     Label1->setBuddy(Text1);
     Label2->setBuddy(Text2);
-    for (QLabel* label : {Label1, Label2}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        fitCaption(label);
-    }
-    Command1 = place(new QPushButton(QStringLiteral("OK"), this), "Command1", twipsRect(4320, 600, 1095, 375));
-    Command2 = place(new QPushButton(QStringLiteral("キャンセル"), this), "Command2", twipsRect(4320, 1200, 1095, 375));
-    // Neither is the default or the cancel button.
+    Command1 = designButton(this, "Command1", twipsRect(4320, 600, 1095, 375), QStringLiteral("OK"));
+    Command2 = designButton(this, "Command2", twipsRect(4320, 1200, 1095, 375), QStringLiteral("キャンセル"));
+    // Neither is the default or the cancel button: Esc does not close the window.
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
+    keepOpenOnEscape(this);
 
     DrvList->setAccessibleName(QStringLiteral("ドライブ"));
     DirList->setAccessibleName(QStringLiteral("フォルダー"));
@@ -64,13 +60,8 @@ file::file(DrillState& state, QWidget* parent)
     centreOnScreen(this);
 }
 
-void file::DrvList_Change()
-{
-    // A drive that cannot be read: back to the previous one, silently. That
-    // is itself a change and runs this handling again.
-    if (!DirList->showDrive(DrvList->Drive()))
-        DrvList->setDrive(DirList->Path());
-}
+// A drive that cannot be read: back to the previous one, silently.
+void file::DrvList_Change() { DirList->followDrive(DrvList); }
 
 void file::DirList_Change() { FilList->setPath(DirList->Path()); }
 
@@ -89,13 +80,3 @@ void file::Command1_Click()
 }
 
 void file::Command2_Click() { reject(); }
-
-void file::keyPressEvent(QKeyEvent* event)
-{
-    // No cancel button: Esc does not close the window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -37,9 +37,6 @@ public:
     void Command1_Click();
     void Command2_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     DrillState& m_state;
 };

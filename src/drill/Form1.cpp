@@ -4,7 +4,6 @@
 #include "data/FailureMessage.h"
 #include "data/ScoreTable.h"
 #include "drill/DrillOperations.h"
-#include "platform/AppInfo.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/Controls.h"
 #include "platform/FitText.h"
@@ -38,16 +37,6 @@ void setBackground(QWidget* w, const QColor& colour)
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, colour);
     w->setPalette(pal);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QRect& rect, const QString& caption,
-                    const QString& tip = QString())
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(rect);
-    b->setToolTip(tip);
-    return b;
 }
 
 // A multi-line, read-only box that still takes the focus, as its text can be selected.
@@ -111,12 +100,12 @@ Form1::Form1(DrillState& state, QWidget* parent)
     Image3->setVisible(false);
 
     // Designed with the workspace colour as background, which a push button does not show.
-    Command1 = button(this, "Command1", twipsRect(5640, 720, 1335, 615), QStringLiteral("知っている"),
-                      QStringLiteral("意味を知っていれば、こちらをクリック"));
+    Command1 = designButton(this, "Command1", twipsRect(5640, 720, 1335, 615), QStringLiteral("知っている"),
+                            QStringLiteral("意味を知っていれば、こちらをクリック"));
     Label1 = designLabel(this, "Label1", twipsRect(240, 960, 975, 255), QStringLiteral("問題："));
     Text1 = multiLineBox(this, "Text1", twipsRect(480, 1320, 4455, 615), QStringLiteral("問題"));
-    Command5 = button(this, "Command5", twipsRect(5640, 1800, 1335, 615), QStringLiteral("知らない"),
-                      QStringLiteral("意味を知らなければ、こちらをクリック"));
+    Command5 = designButton(this, "Command5", twipsRect(5640, 1800, 1335, 615), QStringLiteral("知らない"),
+                            QStringLiteral("意味を知らなければ、こちらをクリック"));
     Label3 = designLabel(this, "Label3", twipsRect(240, 2160, 855, 255), QStringLiteral("解答："));
     Text2 = multiLineBox(this, "Text2", twipsRect(480, 2520, 4455, 975), QStringLiteral("解答"));
 
@@ -145,12 +134,12 @@ Form1::Form1(DrillState& state, QWidget* parent)
     Text6 = lineBox(this, "Text6", twipsRect(6240, 4080, 615, 180), QStringLiteral("問題数"), true);
     Text3 = multiLineBox(this, "Text3", twipsRect(480, 4080, 4455, 855), QStringLiteral("その他（例文など）"));
 
-    Command6 = button(this, "Command6", twipsRect(120, 5400, 1095, 495), QStringLiteral("一覧表示"),
-                      QStringLiteral("正解・不正解の一覧表を表示します"));
-    Command3 = button(this, "Command3", twipsRect(3360, 5400, 1095, 495), QStringLiteral("進む"));
-    Command2 = button(this, "Command2", twipsRect(4680, 5400, 1095, 495), QStringLiteral("リフレッシュ"),
-                      QStringLiteral("すべての問題を不正解にします"));
-    Command4 = button(this, "Command4", twipsRect(6000, 5400, 975, 495), QStringLiteral("閉じる"));
+    Command6 = designButton(this, "Command6", twipsRect(120, 5400, 1095, 495), QStringLiteral("一覧表示"),
+                            QStringLiteral("正解・不正解の一覧表を表示します"));
+    Command3 = designButton(this, "Command3", twipsRect(3360, 5400, 1095, 495), QStringLiteral("進む"));
+    Command2 = designButton(this, "Command2", twipsRect(4680, 5400, 1095, 495), QStringLiteral("リフレッシュ"),
+                            QStringLiteral("すべての問題を不正解にします"));
+    Command4 = designButton(this, "Command4", twipsRect(6000, 5400, 975, 495), QStringLiteral("閉じる"));
 
     // No default button: Enter acts only on the button that has the focus.
     for (QPushButton* b : {Command1, Command5, Command6, Command3, Command2, Command4})

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/FitText.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -24,4 +27,29 @@ inline QLabel* designLabel(QWidget* parent, const char* name, const QRect& rect,
     auto* l = place(new QLabel(caption, parent), name, rect);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
+}
+
+// A label placed as designed with Qt's own alignment (left, centred
+// vertically), for the windows whose captions fill their boxes or that align
+// them themselves.
+inline QLabel* plainLabel(QWidget* parent, const char* name, const QRect& rect, const QString& text = QString())
+{
+    return place(new QLabel(text, parent), name, rect);
+}
+
+// A label as designed whose caption is fitted to its box (see fitCaption).
+inline QLabel* fittedLabel(QWidget* parent, const char* name, const QRect& rect, const QString& caption)
+{
+    QLabel* l = designLabel(parent, name, rect, caption);
+    fitCaption(l);
+    return l;
+}
+
+// A push button as designed, with its tooltip if it has one.
+inline QPushButton* designButton(QWidget* parent, const char* name, const QRect& rect, const QString& caption,
+                                 const QString& tip = QString())
+{
+    auto* b = place(new QPushButton(caption, parent), name, rect);
+    b->setToolTip(tip);
+    return b;
 }

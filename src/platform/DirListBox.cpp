@@ -1,5 +1,6 @@
 #include "platform/DirListBox.h"
 
+#include "platform/DriveListBox.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -60,6 +61,12 @@ bool DirListBox::setPath(const QString& path)
 }
 
 bool DirListBox::showDrive(const QString& drive) { return setPath(Volumes::currentDirectory(drive)); }
+
+void DirListBox::followDrive(DriveListBox* drives)
+{
+    if (!showDrive(drives->Drive()))
+        drives->setDrive(m_path);
+}
 
 QString DirListBox::pathAt(int row) const
 {

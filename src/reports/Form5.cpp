@@ -2,22 +2,11 @@
 
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/Controls.h"
 #include "platform/Twips.h"
 #include "reports/hyouji.h"
 
 #include <QPushButton>
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& rect)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(rect);
-    return b;
-}
-
-} // namespace
 
 Form5::Form5(DrillState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
@@ -26,9 +15,9 @@ Form5::Form5(DrillState& state, QWidget* parent) : QDialog(parent), m_state(stat
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(twipsSize(3210, 3495));
 
-    Command1 = button(this, "Command1", QStringLiteral("正解のみ表示"), twipsRect(840, 360, 1455, 735));
-    Command2 = button(this, "Command2", QStringLiteral("不正解のみ表示"), twipsRect(840, 1440, 1455, 735));
-    Command3 = button(this, "Command3", QStringLiteral("すべて表示"), twipsRect(840, 2520, 1455, 735));
+    Command1 = designButton(this, "Command1", twipsRect(840, 360, 1455, 735), QStringLiteral("正解のみ表示"));
+    Command2 = designButton(this, "Command2", twipsRect(840, 1440, 1455, 735), QStringLiteral("不正解のみ表示"));
+    Command3 = designButton(this, "Command3", twipsRect(840, 2520, 1455, 735), QStringLiteral("すべて表示"));
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);

@@ -5,9 +5,9 @@
 #include "drill/DrillState.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/FlexGrid.h"
-#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "reports/ReportGrid.h"
 
 namespace {
 
@@ -25,25 +25,9 @@ hyouji::hyouji(const DrillState& state, QWidget* parent) : QDialog(parent), m_st
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(twipsSize(8655, 5955));
 
-    MSFlexGrid1 = new FlexGrid(this);
-    MSFlexGrid1->setObjectName("MSFlexGrid1");
-    MSFlexGrid1->setGeometry(twipsRect(120, 240, 8415, 5415));
-    MSFlexGrid1->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    MSFlexGrid1->setCols(4);
-    MSFlexGrid1->setRows(2);
-
-    FlexGrid& grid = *MSFlexGrid1;
-    grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
-    grid.setAllowUserResizing(FlexGrid::flexResizeBoth);
-    grid.setColWidth(0, 500);
-    grid.setColWidth(1, 2800);
-    grid.setColWidth(2, 3890);
-    const QString headers[] = {QStringLiteral("番号"), QStringLiteral("問題"), QStringLiteral("解答"),
-                               QStringLiteral("正誤")};
-    for (int c = 0; c < 4; ++c) {
-        grid.setFixedAlignment(c, FlexGrid::flexAlignCenterCenter);
-        grid.setTextMatrix(0, c, headers[c]);
-    }
+    const QStringList headers{QStringLiteral("番号"), QStringLiteral("問題"), QStringLiteral("解答"),
+                              QStringLiteral("正誤")};
+    MSFlexGrid1 = reportGrid(this, twipsRect(120, 240, 8415, 5415), headers, {500, 2800, 3890});
 
     centreOnScreen(this);
 }

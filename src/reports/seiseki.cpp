@@ -4,10 +4,10 @@
 #include "data/ScoreTable.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/FlexGrid.h"
-#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "reports/CorrectPercent.h"
+#include "reports/ReportGrid.h"
 
 
 namespace {
@@ -26,26 +26,9 @@ seiseki::seiseki(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(twipsSize(8175, 3690));
 
-    MSFlexGrid1 = new FlexGrid(this);
-    MSFlexGrid1->setObjectName("MSFlexGrid1");
-    MSFlexGrid1->setGeometry(twipsRect(120, 240, 7935, 3255));
-    MSFlexGrid1->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    MSFlexGrid1->setCols(5);
-    MSFlexGrid1->setRows(2);
-
-    FlexGrid& grid = *MSFlexGrid1;
-    grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
-    grid.setAllowUserResizing(FlexGrid::flexResizeBoth);
-    grid.setColWidth(0, 500);
-    grid.setColWidth(1, 4855);
-    grid.setColWidth(2, 800);
-    grid.setColWidth(3, 800);
-    const QString headers[] = {QStringLiteral("番号"), QStringLiteral("ファイル名"), QStringLiteral("問題数"),
-                               QStringLiteral("正解数"), QStringLiteral("正解率(%)")};
-    for (int c = 0; c < 5; ++c) {
-        grid.setFixedAlignment(c, FlexGrid::flexAlignCenterCenter);
-        grid.setTextMatrix(0, c, headers[c]);
-    }
+    const QStringList headers{QStringLiteral("番号"), QStringLiteral("ファイル名"), QStringLiteral("問題数"),
+                              QStringLiteral("正解数"), QStringLiteral("正解率(%)")};
+    MSFlexGrid1 = reportGrid(this, twipsRect(120, 240, 7935, 3255), headers, {500, 4855, 800, 800});
 
     centreOnScreen(this);
 }

@@ -12,6 +12,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <optional>
+
 // The help as the build puts it beside the program.
 static const QString ProgramDir = QStringLiteral(CARDENO_BUILD_ROOT);
 static const QString ContentsTitle = QStringLiteral("Cardeno ヘルプ 目次");
@@ -20,15 +22,17 @@ class HelpTest : public QObject
 {
     Q_OBJECT
 
+private:
+    std::optional<MsgBoxTesting::Script> m_boxes;
+
 private slots:
-    void initTestCase()
-    {
-        Module1::initApplication();
-        MsgBoxTesting::start();
-    }
+    void initTestCase() { Module1::initApplication(); }
+
+    void init() { m_boxes.emplace(); }
 
     void cleanup()
     {
+        m_boxes.reset();
         HelpViewer::quit();
         QTRY_VERIFY(!HelpViewer::instance());
     }

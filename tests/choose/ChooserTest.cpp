@@ -308,6 +308,36 @@ private slots:
         QVERIFY(!visibleWindow<Form4>());
     }
 
+    void choosersStayOpenOnEscFromTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("setChooser"); // else the order chooser
+        QTest::addRow("問題選択") << true;
+        QTest::addRow("表示方法選択") << false;
+    }
+
+    void choosersStayOpenOnEscFromTheFocusedButton()
+    {
+        QFETCH(bool, setChooser);
+        state().DisplayOrder = Order::Shuffled;
+        std::unique_ptr<QDialog> dialog;
+        if (setChooser)
+            dialog = std::make_unique<Dialog>(state());
+        else
+            dialog = std::make_unique<Form4>(state());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QWidget* focused = dialog->focusWidget();
+        QVERIFY(qobject_cast<QPushButton*>(focused));
+
+        // The button leaves Esc to its window, which has no cancel button.
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!visibleWindow<Form1>());
+        dialog->close();
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(state().DisplayOrder, Order::Shuffled);
+    }
+
     void orderChooserAsDesigned()
     {
         Form4 form(state());

@@ -134,6 +134,29 @@ private slots:
         QCOMPARE(changes.count(), 2);
     }
 
+    void dirListFollowsItsDriveListAndStepsBackFromOneItCannotRead()
+    {
+        // Wired as the windows wire them.
+        DriveListBox drives;
+        DirListBox dirs;
+        connect(&drives, &DriveListBox::Change, &dirs, [&] { dirs.followDrive(&drives); });
+        QSignalSpy driveChanges(&drives, &DriveListBox::Change);
+
+        drives.setDrive(m_b);
+        QCOMPARE(dirs.Path(), m_b);
+        QVERIFY(dirs.setPath(at("b/sets")));
+
+        drives.setDrive(m_gone);
+        QCOMPARE(drives.Drive(), m_b);
+        QCOMPARE(drives.currentIndex(), 1);
+        // Back on B is a change of its own, to B's current directory.
+        QCOMPARE(dirs.Path(), m_b);
+        QCOMPARE(driveChanges.count(), 3);
+
+        drives.setDrive(m_a);
+        QCOMPARE(dirs.Path(), at("a/words"));
+    }
+
     void doubleClickOpensADirectory()
     {
         DirListBox dirs;
