@@ -53,11 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string after = fuzz::readFile(target);
     FUZZ_CHECK(after.size() == std::max(blocks, oldRecords) * R);
-    static const std::size_t offsets[] = {0, QuestionRecord::QuestionOffset, QuestionRecord::AnswerOffset,
-                                          QuestionRecord::NoteOffset, QuestionRecord::SourceOffset,
+    static const std::size_t offsets[] = {0,
+                                          QuestionRecord::QuestionOffset,
+                                          QuestionRecord::AnswerOffset,
+                                          QuestionRecord::NoteOffset,
+                                          QuestionRecord::SourceOffset,
                                           QuestionRecord::EndMarkOffset};
-    static const std::size_t widths[] = {0, QuestionRecord::QuestionWidth, QuestionRecord::AnswerWidth,
-                                         QuestionRecord::NoteWidth, QuestionRecord::SourceWidth,
+    static const std::size_t widths[] = {0,
+                                         QuestionRecord::QuestionWidth,
+                                         QuestionRecord::AnswerWidth,
+                                         QuestionRecord::NoteWidth,
+                                         QuestionRecord::SourceWidth,
                                          QuestionRecord::EndMarkWidth};
     SetFile file;
     FUZZ_CHECK(file.open(target));

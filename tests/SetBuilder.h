@@ -38,7 +38,10 @@ inline std::string setBytes(const std::vector<Q>& questions)
     return bytes;
 }
 
-inline void writeSet(const std::string& path, const std::vector<Q>& questions) { writeBytes(path, setBytes(questions)); }
+inline void writeSet(const std::string& path, const std::vector<Q>& questions)
+{
+    writeBytes(path, setBytes(questions));
+}
 
 // Questions "q1", "q2", … with the given marks ('1' marked), the last one
 // end-marked unless endMark is false.

@@ -23,8 +23,8 @@ const char* const gREGVALSYSINFO = "PATH";
 const char* const gREGKEYSYSINFOLOC = "SOFTWARE\\Microsoft\\Shared Tools Location";
 const char* const gREGVALSYSINFOLOC = "MSINFO";
 
-const QColor Grey(0x80, 0x80, 0x80);    // &H00808080&
-const QColor White(0xFF, 0xFF, 0xFF);   // &H00FFFFFF&
+const QColor Grey(0x80, 0x80, 0x80);  // &H00808080&
+const QColor White(0xFF, 0xFF, 0xFF); // &H00FFFFFF&
 
 // A horizontal line from x1 to x2 (both included) at y, in twips, width in pixels.
 QFrame* line(QWidget* parent, int index, double x1, double x2, double y, int width, const QColor& colour)
@@ -53,8 +53,9 @@ bool startProgram(const QString& path)
 } // namespace
 
 frmAbout::frmAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("frmAbout");
     setWindowTitle(QStringLiteral("Cardenoのﾊﾞｰｼﾞｮﾝ情報"));
@@ -83,8 +84,8 @@ frmAbout::frmAbout(QWidget* owner)
     // A fixed label, not taken from the version numbers.
     Label4 = plainLabel(this, "Label4", twipsRect(2280, 1440, 855, 255), QStringLiteral("v1.1"));
 
-    Label1 = plainLabel(this, "Label1", twipsRect(1680, 1920, 3735, 375),
-                        QStringLiteral("© 2026 The Cardeno developers"));
+    Label1
+        = plainLabel(this, "Label1", twipsRect(1680, 1920, 3735, 375), QStringLiteral("© 2026 The Cardeno developers"));
 
     Line1[1] = line(this, 1, 225, 5657, 2430, 1, Grey);
     Line1[0] = line(this, 0, 240, 5657, 2445, 2, White);

@@ -23,7 +23,8 @@ void initApplication()
 {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setOrganizationName(QString::fromUtf8(ApplicationTitle));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/cardeno.svg")));
     // Lets the desktop match the windows to the installed menu entry.
     QApplication::setDesktopFileName(QStringLiteral("org.cardeno.Cardeno"));

@@ -106,11 +106,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     mnuHelpBar0 = separator(mnuHelp);
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), this, &frmMain::mnuHelpAbout_Click);
 
-    const std::pair<QAction*, const char*> names[] = {
-        {mnuFileOpen, "mnuFileOpen"},   {mnuImport, "mnuImport"},         {mnuFileBar0, "mnuFileBar0"},
-        {mnuFilePrint, "mnuFilePrint"}, {mnuFileBar3, "mnuFileBar3"},     {mnuFileBar5, "mnuFileBar5"},
-        {mnuFileExit, "mnuFileExit"},   {mnuSample, "mnuSample"},         {mnuSeiseki, "mnuSeiseki"},
-        {mnuHelpContents, "mnuHelpContents"}, {mnuHelpBar0, "mnuHelpBar0"}, {mnuHelpAbout, "mnuHelpAbout"}};
+    const std::pair<QAction*, const char*> names[]
+        = {{mnuFileOpen, "mnuFileOpen"},         {mnuImport, "mnuImport"},     {mnuFileBar0, "mnuFileBar0"},
+           {mnuFilePrint, "mnuFilePrint"},       {mnuFileBar3, "mnuFileBar3"}, {mnuFileBar5, "mnuFileBar5"},
+           {mnuFileExit, "mnuFileExit"},         {mnuSample, "mnuSample"},     {mnuSeiseki, "mnuSeiseki"},
+           {mnuHelpContents, "mnuHelpContents"}, {mnuHelpBar0, "mnuHelpBar0"}, {mnuHelpAbout, "mnuHelpAbout"}};
     for (const auto& [action, name] : names)
         action->setObjectName(name);
 
@@ -184,8 +184,8 @@ void frmMain::Form_Unload()
         for (std::size_t i = 0; i < Placements.size(); ++i) {
             // A value the window still shows as the load placed it is kept as
             // stored, finer than a pixel, and off screen if it was.
-            const float value = m_placedPixels[i] == pixels[i] ? m_loadedTwips[i]
-                                                                      : static_cast<float>(toTwips(pixels[i]));
+            const float value
+                = m_placedPixels[i] == pixels[i] ? m_loadedTwips[i] : static_cast<float>(toTwips(pixels[i]));
             settings->setValue(Placements[i].key, QString::number(static_cast<double>(value), 'g', 7));
         }
     }

@@ -51,8 +51,8 @@ frmSplash::frmSplash(QWidget* parent)
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true));
 
-    lblPlatform = plainLabel(fraMainFrame, "lblPlatform", twipsRect(4800, 3120, 2265, 315),
-                             QStringLiteral("Windows 95, 98"));
+    lblPlatform
+        = plainLabel(fraMainFrame, "lblPlatform", twipsRect(4800, 3120, 2265, 315), QStringLiteral("Windows 95, 98"));
     lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPlatform->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true));
     autoSize(lblPlatform);

@@ -100,7 +100,9 @@ bool readWhole(const std::string& path, std::string& bytes, int& errorNumber)
         errorNumber = errno;
         return false;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         errorNumber = S_ISDIR(st.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
         ::close(fd);
@@ -128,7 +130,9 @@ bool readWhole(const std::string& path, std::string& bytes, int& errorNumber)
 
 bool sameFile(const std::string& a, const std::string& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa
+    {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
         && sa.st_ino == sb.st_ino;
 }
@@ -254,8 +258,8 @@ CsvParse parseCsv(std::string_view text, CsvSeparator separator)
 
 bool isHeaderRow(const std::vector<std::string>& cells)
 {
-    static constexpr std::string_view questionWords[] = {
-        "question", "questions", "front", "term", "word", "q", "問題", "質問", "問い", "表", "表面", "単語", "用語"};
+    static constexpr std::string_view questionWords[]
+        = {"question", "questions", "front", "term", "word", "q", "問題", "質問", "問い", "表", "表面", "単語", "用語"};
     static constexpr std::string_view answerWords[] = {
         "answer", "answers", "back", "definition", "meaning", "a", "解答", "答え", "回答", "意味", "裏", "裏面", "訳"};
     if (cells.size() < 2)
@@ -310,8 +314,8 @@ CsvImportResult importCsv(const std::string& sourcePath, const std::string& targ
 
     CsvParse parsed = parseCsv(text, separator);
     if (parsed.error != CsvParse::Error::None) {
-        result.refusal = parsed.error == CsvParse::Error::UnterminatedQuote ? Refusal::UnterminatedQuote
-                                                                              : Refusal::TextAfterQuote;
+        result.refusal
+            = parsed.error == CsvParse::Error::UnterminatedQuote ? Refusal::UnterminatedQuote : Refusal::TextAfterQuote;
         result.line = parsed.errorLine;
         result.column = parsed.errorColumn;
         result.path = sourcePath;
@@ -324,7 +328,8 @@ CsvImportResult importCsv(const std::string& sourcePath, const std::string& targ
         if (std::all_of(row.cells.begin(), row.cells.end(), [](const std::string& c) { return c.empty(); }))
             continue;
         if (blocks.empty() && !result.headerSkipped) {
-            std::vector<std::string> head(row.cells.begin(), row.cells.begin() + std::min<std::size_t>(2, row.cells.size()));
+            std::vector<std::string> head(row.cells.begin(),
+                                          row.cells.begin() + std::min<std::size_t>(2, row.cells.size()));
             if (!utf8)
                 for (auto& c : head)
                     c = Cp932::decode(c);
@@ -361,7 +366,8 @@ std::string describe(const CsvWarning& w)
         + std::to_string(w.column) + " 列目）";
     switch (w.kind) {
     case CsvWarning::Kind::Cut:
-        return where + "が長すぎるため、" + std::to_string(Widths[static_cast<std::size_t>(std::clamp(w.column, 1, 4) - 1)])
+        return where + "が長すぎるため、"
+            + std::to_string(Widths[static_cast<std::size_t>(std::clamp(w.column, 1, 4) - 1)])
             + " バイトに収まるよう文字の切れ目で切り詰めました。";
     case CsvWarning::Kind::Unrepresentable:
         return where + "にシフト JIS で書けない文字があり、「?」にしました。";

@@ -16,8 +16,9 @@
 #include <QRadioButton>
 
 Dialog::Dialog(DrillState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
       m_state(state)
 {
     setObjectName("Dialog");
@@ -40,18 +41,18 @@ Dialog::Dialog(DrillState& state, QWidget* parent)
         const char* caption;
     };
     const Entry entries[] = {
-        {&Option1, "Option1", "Level 1 Part 01"},       {&Option2, "Option2", "Level 1 Part 02"},
-        {&Option3, "Option3", "Level 1 Part 03"},       {&Option4, "Option4", "Level 1 Part 04"},
-        {&Option5, "Option5", "Level 1 Part 05"},       {&Option6, "Option6", "Level 2 Part 01"},
-        {&Option7, "Option7", "Level 2 Part 02"},       {&Option8, "Option8", "Level 2 Part 03"},
-        {&Option9, "Option9", "Level 2 Part 04"},       {&Option10, "Option10", "Level 2 Part 05"},
-        {&Option11, "Option11", "Level 2 Part 06"},     {&Option12, "Option12", "Level 2 Part 07"},
-        {&Option13, "Option13", "Level 2 Part 08"},     {&Option14, "Option14", "Level 2 Part 09"},
-        {&Option15, "Option15", "Level 2 Part 10"},     {&Option16, "Option16", "Level 2 Part 11"},
-        {&Option17, "Option17", "Level 2 Part 12"},     {&Option18, "Option18", "Level 2 Part 13"},
-        {&Option19, "Option19", "Level 3 Part 01"},     {&Option24[1], "Option24_1", "Level 3 Part 02"},
-        {&Option21, "Option21", "Level 3 Part 03"},     {&Option22, "Option22", "Level 3 Part 04"},
-        {&Option23, "Option23", "Level 3 Part 05"},     {&Option24[0], "Option24_0", "Level 3 Part 06"},
+        {&Option1, "Option1", "Level 1 Part 01"},   {&Option2, "Option2", "Level 1 Part 02"},
+        {&Option3, "Option3", "Level 1 Part 03"},   {&Option4, "Option4", "Level 1 Part 04"},
+        {&Option5, "Option5", "Level 1 Part 05"},   {&Option6, "Option6", "Level 2 Part 01"},
+        {&Option7, "Option7", "Level 2 Part 02"},   {&Option8, "Option8", "Level 2 Part 03"},
+        {&Option9, "Option9", "Level 2 Part 04"},   {&Option10, "Option10", "Level 2 Part 05"},
+        {&Option11, "Option11", "Level 2 Part 06"}, {&Option12, "Option12", "Level 2 Part 07"},
+        {&Option13, "Option13", "Level 2 Part 08"}, {&Option14, "Option14", "Level 2 Part 09"},
+        {&Option15, "Option15", "Level 2 Part 10"}, {&Option16, "Option16", "Level 2 Part 11"},
+        {&Option17, "Option17", "Level 2 Part 12"}, {&Option18, "Option18", "Level 2 Part 13"},
+        {&Option19, "Option19", "Level 3 Part 01"}, {&Option24[1], "Option24_1", "Level 3 Part 02"},
+        {&Option21, "Option21", "Level 3 Part 03"}, {&Option22, "Option22", "Level 3 Part 04"},
+        {&Option23, "Option23", "Level 3 Part 05"}, {&Option24[0], "Option24_0", "Level 3 Part 06"},
     };
     QWidget* previous = OKButton;
     for (int i = 0; i < 24; ++i) {
@@ -82,8 +83,8 @@ Dialog::Dialog(DrillState& state, QWidget* parent)
 
 QList<QRadioButton*> Dialog::options() const
 {
-    return {Option1,  Option2,  Option3,  Option4,  Option5,  Option6,  Option7,     Option8,
-            Option9,  Option10, Option11, Option12, Option13, Option14, Option15,    Option16,
+    return {Option1,  Option2,  Option3,  Option4,     Option5,  Option6,  Option7,  Option8,
+            Option9,  Option10, Option11, Option12,    Option13, Option14, Option15, Option16,
             Option17, Option18, Option19, Option24[1], Option21, Option22, Option23, Option24[0]};
 }
 

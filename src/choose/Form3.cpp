@@ -33,13 +33,15 @@ Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Window)
     // Sizable; the controls keep their places (no layout).
     resize(twipsSize(8220, 3885));
 
-    Frame1 = place(new QGroupBox(QStringLiteral("インポート元　（From）"), this), "Frame1", twipsRect(240, 120, 3135, 3495));
+    Frame1 = place(new QGroupBox(QStringLiteral("インポート元　（From）"), this), "Frame1",
+                   twipsRect(240, 120, 3135, 3495));
     Drive1 = place(new DriveListBox(Frame1), "Drive1", twipsRect(240, 360, 1575, 300));
     Dir1 = place(new DirListBox(Frame1), "Dir1", twipsRect(240, 960, 2415, 930));
     File1 = place(new FileListBox(Frame1), "File1", twipsRect(240, 2160, 2415, 1170));
     File1->setPattern(QStringLiteral("*.txt"));
 
-    file2 = place(new QGroupBox(QStringLiteral("インポート先　（To）"), this), "file2", twipsRect(3600, 120, 3135, 3495));
+    file2
+        = place(new QGroupBox(QStringLiteral("インポート先　（To）"), this), "file2", twipsRect(3600, 120, 3135, 3495));
     Drive2 = place(new DriveListBox(file2), "Drive2", twipsRect(360, 360, 1575, 300));
     Dir2 = place(new DirListBox(file2), "Dir2", twipsRect(360, 960, 2535, 930));
     Label1 = place(new QLabel(QStringLiteral("ファイル名："), file2), "Label1", twipsRect(120, 2160, 975, 255));

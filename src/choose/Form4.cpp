@@ -10,8 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-Form4::Form4(DrillState& state, QWidget* parent)
-    : QDialog(parent, SizableWindowFlags), m_state(state)
+Form4::Form4(DrillState& state, QWidget* parent) : QDialog(parent, SizableWindowFlags), m_state(state)
 {
     setObjectName("Form4");
     setWindowTitle(QStringLiteral("表示方法選択"));

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr const char* Help = R"(使い方: cardeno-import [--csv | --tsv] [--cp932 | --utf8] 読み込むファイル 書き込むファイル
+constexpr const char* Help
+    = R"(使い方: cardeno-import [--csv | --tsv] [--cp932 | --utf8] 読み込むファイル 書き込むファイル
 Usage:  cardeno-import [--csv | --tsv] [--cp932 | --utf8] SOURCE TARGET
 
 テキストファイルを問題集ファイル (.cdq) に変換します。
@@ -82,14 +83,18 @@ An existing target is overwritten from its start and never shortened.
 int usage(const char* message)
 {
     std::fprintf(stderr, "cardeno-import: %s\n", message);
-    std::fprintf(stderr, "使い方: cardeno-import [--csv | --tsv] [--cp932 | --utf8] 読み込むファイル 書き込むファイル\n"
-                         "Usage:  cardeno-import [--csv | --tsv] [--cp932 | --utf8] SOURCE TARGET   (--help で詳しく / for more)\n");
+    std::fprintf(
+        stderr,
+        "使い方: cardeno-import [--csv | --tsv] [--cp932 | --utf8] 読み込むファイル 書き込むファイル\n"
+        "Usage:  cardeno-import [--csv | --tsv] [--cp932 | --utf8] SOURCE TARGET   (--help で詳しく / for more)\n");
     return 2;
 }
 
 long long recordsIn(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
         ? static_cast<long long>(st.st_size) / static_cast<long long>(QuestionRecord::Size)
         : 0;
@@ -108,8 +113,7 @@ bool linesEndInLfOnly(const std::string& path)
 
 // The same reports as the six-line import, plus the warnings about cut or
 // replaced text, which do not make the import fail.
-int importCsvCommand(const std::string& source, const std::string& target, CsvSeparator separator,
-                     CsvEncoding encoding)
+int importCsvCommand(const std::string& source, const std::string& target, CsvSeparator separator, CsvEncoding encoding)
 {
     const auto result = importCsv(source, target, separator, encoding);
     if (result.refused()) {

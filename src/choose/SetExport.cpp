@@ -42,10 +42,7 @@ std::string_view stored(const QuestionRecord& r, const Field& f)
 
 // A field as a spreadsheet cell: up to a NUL, which ends the text on screen
 // as well and which no spreadsheet wants.
-std::string cellText(std::string_view bytes)
-{
-    return Cp932::decode(bytes.substr(0, bytes.find('\0')));
-}
+std::string cellText(std::string_view bytes) { return Cp932::decode(bytes.substr(0, bytes.find('\0'))); }
 
 std::string csvCell(const std::string& s, bool first)
 {
@@ -64,7 +61,9 @@ std::string csvCell(const std::string& s, bool first)
 
 bool sameFile(const std::string& a, const std::string& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa
+    {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
         && sa.st_ino == sb.st_ino;
 }
@@ -80,7 +79,9 @@ bool replaceFile(const std::string& path, const std::string& bytes, int& errorNu
         return false;
     }
     // mkstemp makes the file private; give it what a plain new file would get.
-    struct stat st {};
+    struct stat st
+    {
+    };
     mode_t mode;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
@@ -157,7 +158,8 @@ ExportResult exportSet(const std::string& setPath, const std::string& outputPath
     std::string out;
     out.reserve(records.size() * 300 + 64);
     if (format == ExportFormat::Csv)
-        out += "\xEF\xBB\xBF" "問題,解答,その他,出典,正解\r\n";
+        out += "\xEF\xBB\xBF"
+               "問題,解答,その他,出典,正解\r\n";
     std::int64_t k = 0;
     for (const auto& r : records) {
         ++k;

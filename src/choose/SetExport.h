@@ -30,18 +30,18 @@ struct ExportResult
 {
     enum class Failure {
         None,
-        OpenSet,          // the set file cannot be opened (or is absent)
-        ReadSet,          // reading a record failed
-        SameFile,         // the output is the set file itself
-        LineEndInField,   // a field holds a CR, which would end a line of six-line text
-        WriteOutput,      // the output cannot be written
+        OpenSet,        // the set file cannot be opened (or is absent)
+        ReadSet,        // reading a record failed
+        SameFile,       // the output is the set file itself
+        LineEndInField, // a field holds a CR, which would end a line of six-line text
+        WriteOutput,    // the output cannot be written
     };
 
     Failure failure = Failure::None;
     std::string path; // the file a failure concerns
     int errorNumber = 0;
-    std::int64_t record = 0; // for LineEndInField
-    int column = 0;          // 1 question … 4 source, 5 end mark
+    std::int64_t record = 0;  // for LineEndInField
+    int column = 0;           // 1 question … 4 source, 5 end mark
     std::int64_t records = 0; // records written out
     std::int64_t marked = 0;  // of them, marked as answered correctly
 

@@ -97,7 +97,10 @@ public:
     static constexpr std::int64_t Capacity = 256;
 
     RecordRun(RecordFile& file, ImportResult& result, Failures& failures)
-        : m_file(file), m_result(result), m_failures(failures), m_bytes(Capacity * QuestionRecord::Size),
+        : m_file(file),
+          m_result(result),
+          m_failures(failures),
+          m_bytes(Capacity * QuestionRecord::Size),
           m_old(Capacity * QuestionRecord::Size)
     {
         m_oldLength = std::max<std::int64_t>(0, m_file.size());
@@ -124,8 +127,8 @@ public:
         const std::int64_t oldInRun = std::clamp<std::int64_t>(m_oldRecords - m_first + 1, 0, m_count);
         std::vector<bool> haveOld(static_cast<std::size_t>(oldInRun), false);
         for (std::int64_t i = 0; i < oldInRun; ++i)
-            haveOld[static_cast<std::size_t>(i)] =
-                m_file.read(m_first + i, m_old.data() + i * QuestionRecord::Size) == RecordFile::ReadResult::Record;
+            haveOld[static_cast<std::size_t>(i)]
+                = m_file.read(m_first + i, m_old.data() + i * QuestionRecord::Size) == RecordFile::ReadResult::Record;
 
         const std::int64_t done = m_file.writeRecords(m_first, m_bytes.data(), m_count);
         m_result.written += done;
@@ -280,8 +283,7 @@ ImportResult importText(const std::string& sourcePath, const std::string& target
     return result;
 }
 
-ImportResult writeBlocks(const std::vector<ImportBlock>& blocks, const std::string& targetPath,
-                         SourceEncoding encoding)
+ImportResult writeBlocks(const std::vector<ImportBlock>& blocks, const std::string& targetPath, SourceEncoding encoding)
 {
     using Step = ImportFailure::Step;
     ImportResult result;
@@ -305,8 +307,8 @@ ImportResult writeBlocks(const std::vector<ImportBlock>& blocks, const std::stri
             if (k == MaxQuestions + 1)
                 failures.add(Step::NumberTooLarge, k, block.line, targetPath, 0);
         }
-        const std::array<const std::string*, LinesPerBlock> lines{
-            nullptr, &block.question, &block.answer, &block.note, &block.source, &block.endMark};
+        const std::array<const std::string*, LinesPerBlock> lines{nullptr,     &block.question, &block.answer,
+                                                                  &block.note, &block.source,   &block.endMark};
         for (int i = 1; i < LinesPerBlock; ++i)
             putField(record, Fields[i], *lines[i], encoding);
         reinterpret_cast<char*>(record.data())[QuestionRecord::CorrectOffset] = '0';
@@ -380,8 +382,8 @@ std::string describe(const ImportFailure& f)
         return "ブロックが " + n(MaxQuestions) + " を超えています: ブロック " + n(f.block) + "（" + n(f.line)
             + " 行目から）より後の番号（No）は " + n(MaxQuestions) + " のままです。";
     case Step::WriteRecord:
-        return "ブロック " + n(f.block) + "（" + n(f.line) + " 行目から）をレコード " + n(f.block)
-            + " に書き込めません" + because() + "。" + recordNow();
+        return "ブロック " + n(f.block) + "（" + n(f.line) + " 行目から）をレコード " + n(f.block) + " に書き込めません"
+            + because() + "。" + recordNow();
     }
     return {};
 }

@@ -14,8 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-file::file(DrillState& state, QWidget* parent)
-    : QDialog(parent, SizableWindowFlags), m_state(state)
+file::file(DrillState& state, QWidget* parent) : QDialog(parent, SizableWindowFlags), m_state(state)
 {
     setObjectName("file");
     setWindowTitle(QStringLiteral("ファイルを開く"));

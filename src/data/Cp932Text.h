@@ -17,10 +17,7 @@ std::string encode(std::string_view utf8);
 std::string decode(std::string_view bytes);
 
 // True when byte b starts a double-byte character.
-constexpr bool isLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Length in bytes of the longest prefix of encoded text that fits in width
 // bytes without splitting a double-byte character.

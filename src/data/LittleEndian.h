@@ -5,7 +5,8 @@
 
 inline std::int16_t readInt16LE(const std::byte* p)
 {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::uint16_t>(p[0]) | (static_cast<std::uint16_t>(p[1]) << 8));
+    const auto u
+        = static_cast<std::uint16_t>(static_cast<std::uint16_t>(p[0]) | (static_cast<std::uint16_t>(p[1]) << 8));
     return static_cast<std::int16_t>(u);
 }
 

@@ -26,10 +26,7 @@ public:
     void setCorrectCount(std::int16_t n) { setInt16At(CorrectCountOffset, n); }
 
     // The 50 bytes of `FileName` as stored: the key of the table.
-    std::string_view fileNameBytes() const
-    {
-        return {reinterpret_cast<const char*>(m_bytes.data()), FileNameWidth};
-    }
+    std::string_view fileNameBytes() const { return {reinterpret_cast<const char*>(m_bytes.data()), FileNameWidth}; }
 
     std::byte* data() { return m_bytes.data(); }
     const std::byte* data() const { return m_bytes.data(); }

@@ -34,7 +34,10 @@ FileFailure readRecord(SetFile& file, std::int32_t k, QuestionRecord& record)
     return file.failure(Kind::Read);
 }
 
-bool onQuestion(const DrillState& state) { return state.CurrentRecord >= 1 && state.CurrentRecord <= state.QuestionCount; }
+bool onQuestion(const DrillState& state)
+{
+    return state.CurrentRecord >= 1 && state.CurrentRecord <= state.QuestionCount;
+}
 
 // Where the drill stands; put back when an operation fails.
 struct Position

@@ -1,9 +1,9 @@
 #include "drill/Form1.h"
 
-#include "platform/AppInfo.h"
 #include "data/FailureMessage.h"
 #include "data/ScoreTable.h"
 #include "drill/DrillOperations.h"
+#include "platform/AppInfo.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/Controls.h"
 #include "platform/FitText.h"
@@ -57,8 +57,7 @@ QPlainTextEdit* multiLineBox(QWidget* parent, const char* name, const QRect& rec
 }
 
 // A borderless one-line box the user may type into; what is typed changes nothing else.
-QLineEdit* lineBox(QWidget* parent, const char* name, const QRect& rect, const QString& accessibleName,
-                   bool centred)
+QLineEdit* lineBox(QWidget* parent, const char* name, const QRect& rect, const QString& accessibleName, bool centred)
 {
     auto* t = new QLineEdit(parent);
     t->setObjectName(name);
@@ -74,8 +73,7 @@ QLineEdit* lineBox(QWidget* parent, const char* name, const QRect& rect, const Q
 
 } // namespace
 
-Form1::Form1(DrillState& state, QWidget* parent)
-    : QDialog(parent, SizableWindowFlags), m_state(state)
+Form1::Form1(DrillState& state, QWidget* parent) : QDialog(parent, SizableWindowFlags), m_state(state)
 {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8(ApplicationTitle) + QStringLiteral("　　順表示"));
@@ -275,8 +273,7 @@ void Form1::Command3_Click()
     Text2->clear();
     Text3->clear();
 
-    const DrillResult result =
-        m_state.DisplayOrder == Order::FileOrder ? NextSequential(m_state) : NextRandom(m_state);
+    const DrillResult result = m_state.DisplayOrder == Order::FileOrder ? NextSequential(m_state) : NextRandom(m_state);
     if (result.failure) {
         // The drill stands where it stood, so that "進む" can be tried again.
         showCounts();
@@ -299,7 +296,8 @@ void Form1::Command3_Click()
 
 void Form1::Command2_Click()
 {
-    if (MsgBox(QStringLiteral("ほんとうにリフレッシュしますか？"), vbYesNoStop, QString::fromUtf8(ApplicationTitle)) != vbYes)
+    if (MsgBox(QStringLiteral("ほんとうにリフレッシュしますか？"), vbYesNoStop, QString::fromUtf8(ApplicationTitle))
+        != vbYes)
         return;
     Image1->setVisible(false);
     Image2->setVisible(false);

@@ -18,15 +18,24 @@ namespace {
 Qt::Alignment toQt(int alignment, const QString& text)
 {
     switch (alignment) {
-    case FlexGrid::flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
-    case FlexGrid::flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
-    case FlexGrid::flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
-    case FlexGrid::flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
-    case FlexGrid::flexAlignCenterCenter: return Qt::AlignCenter;
-    case FlexGrid::flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
-    case FlexGrid::flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
-    case FlexGrid::flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-    case FlexGrid::flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    case FlexGrid::flexAlignLeftTop:
+        return Qt::AlignLeft | Qt::AlignTop;
+    case FlexGrid::flexAlignLeftCenter:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case FlexGrid::flexAlignLeftBottom:
+        return Qt::AlignLeft | Qt::AlignBottom;
+    case FlexGrid::flexAlignCenterTop:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case FlexGrid::flexAlignCenterCenter:
+        return Qt::AlignCenter;
+    case FlexGrid::flexAlignCenterBottom:
+        return Qt::AlignHCenter | Qt::AlignBottom;
+    case FlexGrid::flexAlignRightTop:
+        return Qt::AlignRight | Qt::AlignTop;
+    case FlexGrid::flexAlignRightCenter:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case FlexGrid::flexAlignRightBottom:
+        return Qt::AlignRight | Qt::AlignBottom;
     default: {
         bool number = false;
         text.toDouble(&number);
@@ -186,7 +195,8 @@ public:
         std::vector<QString> cells(static_cast<std::size_t>(m_rows) * cols);
         for (int r = 0; r < m_rows; ++r)
             for (int c = 0; c < std::min(cols, m_cols); ++c)
-                cells[static_cast<std::size_t>(r) * cols + c] = std::move(m_cells[static_cast<std::size_t>(r) * m_cols + c]);
+                cells[static_cast<std::size_t>(r) * cols + c]
+                    = std::move(m_cells[static_cast<std::size_t>(r) * m_cols + c]);
         if (cols > m_cols) {
             beginInsertColumns({}, m_cols - 1, cols - 2);
             m_cells = std::move(cells);

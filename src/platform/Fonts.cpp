@@ -6,8 +6,8 @@ namespace {
 
 QStringList standIns(const QString& family)
 {
-    static const QStringList gothic{"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic",
-                                    "VL PGothic", "TakaoPGothic", "Droid Sans Fallback"};
+    static const QStringList gothic{"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic",         "IPAGothic",
+                                    "VL PGothic",       "TakaoPGothic", "Droid Sans Fallback"};
     static const QStringList serif{"Liberation Serif", "Tinos", "DejaVu Serif", "Noto Serif", "FreeSerif"};
     if (family.contains(QStringLiteral("ゴシック")) || family.contains(QStringLiteral("Gothic")))
         return gothic;

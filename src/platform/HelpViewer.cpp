@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStyle>
-#include <QTextDocument>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>

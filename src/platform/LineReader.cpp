@@ -46,7 +46,9 @@ bool LineReader::open(const std::string& path)
         fail("open", errno);
         return false;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
@@ -70,7 +72,9 @@ bool LineReader::open(const std::string& path)
 
 bool LineReader::isFile(const std::string& path) const
 {
-    struct stat mine {}, other {};
+    struct stat mine
+    {
+    }, other{};
     if (m_fd < 0 || ::fstat(m_fd, &mine) != 0 || ::stat(path.c_str(), &other) != 0)
         return false;
     return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
@@ -105,7 +109,8 @@ bool LineReader::fill()
             fail("read", g_readFault);
             return false;
         }
-        want = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), g_readFaultAfter - m_offset));
+        want = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(want), g_readFaultAfter - m_offset));
     }
     ssize_t got;
     do {

@@ -59,7 +59,7 @@ public:
     static void failReadsForTesting(int errorNumber, std::int64_t afterBytes = 0);
 
 private:
-    bool fill(); // false at the end of the file or on a failure
+    bool fill();      // false at the end of the file or on a failure
     bool available(); // a byte of a next line is in the buffer
     void fail(const char* action, int errorNumber, std::string reason = {});
 

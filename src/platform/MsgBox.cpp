@@ -100,8 +100,8 @@ int MsgBox(const QString& prompt, int code, const QString& title)
     box.setTextFormat(Qt::PlainText);
     // Wide enough that a short prompt still leaves room for the title.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(twips(3600), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
-                      1, grid->columnCount());
+        grid->addItem(new QSpacerItem(twips(3600), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     QList<QPushButton*> pushButtons;
     for (const auto& button : buttons)
         pushButtons.append(box.addButton(QString::fromUtf8(button.text), button.role));

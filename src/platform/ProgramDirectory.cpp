@@ -59,7 +59,9 @@ int writeAll(int fd, const char* data, std::size_t size)
 // Returns 0 or the errno of the failure.
 int copyIfAbsent(const fs::path& source, const fs::path& target)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || st.st_size > 0)
             return 0;

@@ -58,7 +58,9 @@ bool RecordFile::open(const std::string& path, Mode mode)
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         return fail("open");
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
@@ -83,10 +85,7 @@ bool RecordFile::fail(const char* action)
     return false;
 }
 
-std::string RecordFile::errorText() const
-{
-    return m_errno ? std::string(std::strerror(m_errno)) : std::string();
-}
+std::string RecordFile::errorText() const { return m_errno ? std::string(std::strerror(m_errno)) : std::string(); }
 
 bool RecordFile::fillWindow(std::int64_t offset)
 {
@@ -145,7 +144,8 @@ RecordFile::ReadResult RecordFile::read(std::int64_t k, void* buffer)
     }
     const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(m_length);
     const std::int64_t windowEnd = m_windowStart + static_cast<std::int64_t>(m_windowSize);
-    const bool inWindow = m_windowSize > 0 && offset >= m_windowStart && offset + static_cast<std::int64_t>(m_length) <= windowEnd;
+    const bool inWindow
+        = m_windowSize > 0 && offset >= m_windowStart && offset + static_cast<std::int64_t>(m_length) <= windowEnd;
     // Walking forward: read ahead a window at a time. Anything else reads just the record.
     const bool forward = offset >= m_windowStart && offset <= windowEnd + static_cast<std::int64_t>(ReadAhead);
     if (!inWindow && !forward) {
@@ -271,7 +271,9 @@ bool RecordFile::writeByte(std::int64_t k, std::size_t offset, std::byte value)
 
 std::int64_t RecordFile::size()
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return -1;
     return static_cast<std::int64_t>(st.st_size);
@@ -287,7 +289,9 @@ bool RecordFile::cutBackTo(std::int64_t length)
 
 std::int64_t RecordFile::recordCount()
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return 0;
     return static_cast<std::int64_t>(st.st_size) / static_cast<std::int64_t>(m_length);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 // A file of fixed-length records numbered from 1, opened for one operation
 // and closed again. Opening never shortens the file; a trailing piece shorter
 // than a record is no record.

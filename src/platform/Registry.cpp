@@ -60,8 +60,8 @@ char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 bool equalsNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 bool startsWithNoCase(const std::string& s, const std::string& prefix)
@@ -143,7 +143,7 @@ std::optional<Value> parseValue(const std::string& text)
 
 struct Store
 {
-    std::vector<std::string> keys; // every section named in the store
+    std::vector<std::string> keys;                    // every section named in the store
     std::map<std::string, std::vector<Value>> values; // by lower-case key path
 };
 
@@ -200,7 +200,8 @@ bool keyExists(const Store& store, const std::string& path)
     if (path.empty())
         return true;
     return std::any_of(store.keys.begin(), store.keys.end(), [&](const std::string& key) {
-        return equalsNoCase(key, path) || (startsWithNoCase(key, path) && key.size() > path.size() && key[path.size()] == '\\');
+        return equalsNoCase(key, path)
+            || (startsWithNoCase(key, path) && key.size() > path.size() && key[path.size()] == '\\');
     });
 }
 
@@ -252,8 +253,7 @@ void setStoreDirectory(const std::string& directory) { state().storeDirectory = 
 
 std::size_t openKeyCount() { return state().open.size(); }
 
-long RegOpenKeyEx(HKEY key, const std::string& subKey, std::uint32_t options, std::uint32_t samDesired,
-                  HKEY* result)
+long RegOpenKeyEx(HKEY key, const std::string& subKey, std::uint32_t options, std::uint32_t samDesired, HKEY* result)
 {
     (void)options;
     if (!result)
@@ -268,7 +268,7 @@ long RegOpenKeyEx(HKEY key, const std::string& subKey, std::uint32_t options, st
             return ERROR_INVALID_HANDLE;
         root = parent->second.root;
         path = parent->second.path.empty() ? subKey
-               : subKey.empty()            ? parent->second.path
+            : subKey.empty()               ? parent->second.path
                                            : parent->second.path + "\\" + subKey;
     }
 
@@ -304,8 +304,8 @@ long RegQueryValueEx(HKEY key, const std::string& valueName, std::uint32_t* type
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
     const auto& values = open->second.values;
-    const auto value = std::find_if(values.begin(), values.end(),
-                                    [&](const Value& v) { return equalsNoCase(v.name, valueName); });
+    const auto value
+        = std::find_if(values.begin(), values.end(), [&](const Value& v) { return equalsNoCase(v.name, valueName); });
     if (value == values.end())
         return ERROR_FILE_NOT_FOUND;
 

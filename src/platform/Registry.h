@@ -61,8 +61,7 @@ inline constexpr std::uint32_t REG_DWORD = 4;
 // Opens subKey below key (a root or an open key). The stores are read-only
 // to the program, so asking for any right beyond reading is refused with
 // ERROR_ACCESS_DENIED, as it is for an ordinary user on a machine-wide key.
-long RegOpenKeyEx(HKEY key, const std::string& subKey, std::uint32_t options, std::uint32_t samDesired,
-                  HKEY* result);
+long RegOpenKeyEx(HKEY key, const std::string& subKey, std::uint32_t options, std::uint32_t samDesired, HKEY* result);
 
 // Copies the value's data into data (*dataSize bytes at most) and sets *type
 // and *dataSize. A value longer than *dataSize gives ERROR_MORE_DATA with

@@ -12,7 +12,7 @@ std::string correctPercent(std::int16_t questionCount, std::int16_t correctCount
     const double percent = static_cast<double>(correctCount) / static_cast<double>(questionCount) * 100.0;
     // to_chars ignores the process locale, so the point is always ".".
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), percent,
-                                      std::chars_format::general, 15);
+    const auto result
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), percent, std::chars_format::general, 15);
     return std::string(buffer.data(), result.ptr);
 }

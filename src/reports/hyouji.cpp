@@ -53,7 +53,8 @@ void hyouji::Form_Load()
         grid.setTextMatrix(r, 3, row.correct ? QStringLiteral("正解") : QStringLiteral("不正解"));
     }
     if (list.failure)
-        report(list.failure, r > 0 && list.failure.kind == FileFailure::Kind::Read
-                                 ? QStringLiteral("\n\n読み込めたところまでを表示しています。")
-                                 : QString());
+        report(list.failure,
+               r > 0 && list.failure.kind == FileFailure::Kind::Read
+                   ? QStringLiteral("\n\n読み込めたところまでを表示しています。")
+                   : QString());
 }

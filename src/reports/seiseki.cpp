@@ -9,7 +9,6 @@
 #include "reports/CorrectPercent.h"
 #include "reports/ReportGrid.h"
 
-
 namespace {
 
 void report(const FileFailure& failure, const QString& more = QString())
@@ -61,9 +60,10 @@ void seiseki::Form_Load()
     if (table.failure) {
         report(table.failure, r > 0 ? QStringLiteral("\n\n読み込めたところまでを表示しています。") : QString());
     } else if (table.truncated) {
-        MsgBox(QStringLiteral("成績表ファイルには %1 件を超える成績があります。最初の %1 件だけを表示しています。\n\n%2")
-                   .arg(MaxScores)
-                   .arg(QString::fromStdString(path)),
-               vbExclamation);
+        MsgBox(
+            QStringLiteral("成績表ファイルには %1 件を超える成績があります。最初の %1 件だけを表示しています。\n\n%2")
+                .arg(MaxScores)
+                .arg(QString::fromStdString(path)),
+            vbExclamation);
     }
 }

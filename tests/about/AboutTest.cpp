@@ -44,8 +44,7 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(marker).toUtf8());
         f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                         QFile::ExeOther);
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     }
 
     static void expectMessage(const frmAbout& about)
@@ -138,12 +137,18 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("received");
 
-        QTest::addRow("text") << "/usr/bin/hardinfo" << "" << true << "/usr/bin/hardinfo";
-        QTest::addRow("Japanese text") << "/opt/情報/sysinfo" << "" << true << "/opt/情報/sysinfo";
-        QTest::addRow("number zero") << "dword:00000000" << "x" << true << "0";
-        QTest::addRow("number with zero bytes") << "dword:00010000" << "" << true << "65536";
-        QTest::addRow("largest number") << "dword:ffffffff" << "" << true << "4294967295";
-        QTest::addRow("other type keeps the text passed") << "hex:41,42" << "kept" << true << "kept";
+        QTest::addRow("text") << "/usr/bin/hardinfo"
+                              << "" << true << "/usr/bin/hardinfo";
+        QTest::addRow("Japanese text") << "/opt/情報/sysinfo"
+                                       << "" << true << "/opt/情報/sysinfo";
+        QTest::addRow("number zero") << "dword:00000000"
+                                     << "x" << true << "0";
+        QTest::addRow("number with zero bytes") << "dword:00010000"
+                                                << "" << true << "65536";
+        QTest::addRow("largest number") << "dword:ffffffff"
+                                        << "" << true << "4294967295";
+        QTest::addRow("other type keeps the text passed") << "hex:41,42"
+                                                          << "kept" << true << "kept";
         QTest::addRow("1,023 bytes fit") << QString(1023, 'a') << "" << true << QString(1023, 'a');
         QTest::addRow("1,024 bytes and the NUL do not") << QString(1024, 'a') << "x" << false << "";
         QTest::addRow("far over 1,024 bytes") << QString(5000, 'a') << "x" << false << "";
@@ -167,8 +172,10 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
-        QTest::addRow("no such key") << "SOFTWARE\\Nothing" << "V";
-        QTest::addRow("no such value") << "SOFTWARE\\Tools" << "W";
+        QTest::addRow("no such key") << "SOFTWARE\\Nothing"
+                                     << "V";
+        QTest::addRow("no such value") << "SOFTWARE\\Tools"
+                                       << "W";
     }
 
     void getKeyValueMissing()
@@ -191,21 +198,31 @@ private slots:
         const QString first = "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\nPATH=";
         const QString second = "[SOFTWARE\\Microsoft\\Shared Tools Location]\nMSINFO=";
         QTest::addRow("first key wins over a second that would work")
-            << first + "%D/sysinfo\n" + second + "%D/withexe\n" << "first";
-        QTest::addRow("second key, program file there") << second + "%D/withexe\n" << "second";
-        QTest::addRow("second key, directory with a trailing slash") << second + "%D/withexe/\n" << "second";
-        QTest::addRow("second key, no program file") << second + "%D/withoutexe\n" << "";
-        QTest::addRow("neither key") << "[SOFTWARE\\Other]\nPATH=%D/sysinfo\n" << "";
+            << first + "%D/sysinfo\n" + second + "%D/withexe\n"
+            << "first";
+        QTest::addRow("second key, program file there") << second + "%D/withexe\n"
+                                                        << "second";
+        QTest::addRow("second key, directory with a trailing slash") << second + "%D/withexe/\n"
+                                                                     << "second";
+        QTest::addRow("second key, no program file") << second + "%D/withoutexe\n"
+                                                     << "";
+        QTest::addRow("neither key") << "[SOFTWARE\\Other]\nPATH=%D/sysinfo\n"
+                                     << "";
         QTest::addRow("no store at all") << QString() << "";
         QTest::addRow("first key names no program, second not tried")
-            << first + "%D/missing\n" + second + "%D/withexe\n" << "";
-        QTest::addRow("first key names a directory") << first + "%D/withexe\n" << "";
+            << first + "%D/missing\n" + second + "%D/withexe\n"
+            << "";
+        QTest::addRow("first key names a directory") << first + "%D/withexe\n"
+                                                     << "";
         QTest::addRow("first value over 1,024 bytes counts as absent")
-            << first + "%D/" + QString(1100, 'x') + "\n" + second + "%D/withexe\n" << "second";
-        QTest::addRow("path with a space is one program") << first + "%D/sys info\n" << "first";
-        QTest::addRow("no shell: the whole text is the path")
-            << first + "%D/sysinfo; : > %D/second\n" << "";
-        QTest::addRow("first key with a number") << first + "dword:00000001\n" << "";
+            << first + "%D/" + QString(1100, 'x') + "\n" + second + "%D/withexe\n"
+            << "second";
+        QTest::addRow("path with a space is one program") << first + "%D/sys info\n"
+                                                          << "first";
+        QTest::addRow("no shell: the whole text is the path") << first + "%D/sysinfo; : > %D/second\n"
+                                                              << "";
+        QTest::addRow("first key with a number") << first + "dword:00000001\n"
+                                                 << "";
     }
 
     void systemInformation()

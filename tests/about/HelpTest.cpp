@@ -1,7 +1,7 @@
-#include "platform/HelpViewer.h"
 #include "app/Module1.h"
 #include "app/frmMain.h"
 #include "platform/CommonDialog.h"
+#include "platform/HelpViewer.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramDirectory.h"
 #include "TempDir.h"
@@ -103,10 +103,14 @@ private slots:
     {
         QTest::addColumn<QString>("helpFile");
         QTest::addColumn<QString>("page");
-        QTest::addRow("program directory") << "/opt/cardeno/Cardeno.hlp" << "/opt/cardeno/help/index.html";
-        QTest::addRow("capitals") << "/opt/cardeno/CARDENO.HLP" << "/opt/cardeno/help/index.html";
-        QTest::addRow("root directory") << "//Cardeno.hlp" << "/help/index.html";
-        QTest::addRow("a page given as is") << "/opt/cardeno/help/list.html" << "/opt/cardeno/help/list.html";
+        QTest::addRow("program directory") << "/opt/cardeno/Cardeno.hlp"
+                                           << "/opt/cardeno/help/index.html";
+        QTest::addRow("capitals") << "/opt/cardeno/CARDENO.HLP"
+                                  << "/opt/cardeno/help/index.html";
+        QTest::addRow("root directory") << "//Cardeno.hlp"
+                                        << "/help/index.html";
+        QTest::addRow("a page given as is") << "/opt/cardeno/help/list.html"
+                                            << "/opt/cardeno/help/list.html";
     }
 
     void helpFileNameMapsToTheContentsPage()

@@ -18,10 +18,7 @@ protected:
     TempDir dir;
     StoreDirectoryForTesting storeDirectory{dir.path()};
 
-    void TearDown() override
-    {
-        EXPECT_EQ(openKeyCount(), 0u) << "a key was left open";
-    }
+    void TearDown() override { EXPECT_EQ(openKeyCount(), 0u) << "a key was left open"; }
 
     void store(const std::string& text) { writeBytes(dir.file("registry-HKEY_LOCAL_MACHINE.ini"), text); }
 

@@ -78,9 +78,12 @@ private slots:
             return list;
         };
         const auto file = entries(w.mnuFile);
-        const QList<Entry> expectedFile{{"開く(&O)...", false, true, false}, {"インポート", false, true, false},
-                                        {"", true, true, true},             {"印刷(&P)...", false, true, false},
-                                        {"", true, true, true},             {"", true, false, true},
+        const QList<Entry> expectedFile{{"開く(&O)...", false, true, false},
+                                        {"インポート", false, true, false},
+                                        {"", true, true, true},
+                                        {"印刷(&P)...", false, true, false},
+                                        {"", true, true, true},
+                                        {"", true, false, true},
                                         {"終了(&X)", false, true, true}};
         QCOMPARE(file.size(), expectedFile.size());
         for (int i = 0; i < file.size(); ++i) {
@@ -190,11 +193,18 @@ private slots:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::addColumn<QRect>("frame");
-        QTest::addRow("far to the left") << "-60000" << "1500" << "6500" << "6500" << QRect(67, 67, 433, 433);
-        QTest::addRow("below, larger than the screen")
-            << "3000" << "90000" << "30000" << "7500" << QRect(67, 67, 800 - 67, 500);
-        QTest::addRow("just touching the screen stays") << "-6480" << "-6480" << "6500" << "6500"
-                                                        << QRect(-432, -432, 433, 433);
+        QTest::addRow("far to the left") << "-60000"
+                                         << "1500"
+                                         << "6500"
+                                         << "6500" << QRect(67, 67, 433, 433);
+        QTest::addRow("below, larger than the screen") << "3000"
+                                                       << "90000"
+                                                       << "30000"
+                                                       << "7500" << QRect(67, 67, 800 - 67, 500);
+        QTest::addRow("just touching the screen stays") << "-6480"
+                                                        << "-6480"
+                                                        << "6500"
+                                                        << "6500" << QRect(-432, -432, 433, 433);
     }
 
     void placementOffEveryScreenOpensOnThePrimaryScreen()

@@ -111,10 +111,10 @@ private slots:
         QCOMPARE(dialog.OKButton->geometry(), twipsRect(4320, 120, 1215, 375));
         QCOMPARE(dialog.OKButton->text(), QStringLiteral("OK"));
         QVERIFY(!dialog.OKButton->isDefault());
-        const std::tuple<QLabel*, QRect, QString> labels[] = {
-            {dialog.Label1[0], twipsRect(120, 240, 1215, 255), QStringLiteral("初級 (Level 1)")},
-            {dialog.Label1[1], twipsRect(120, 1920, 1215, 255), QStringLiteral("中級 (Level 2)")},
-            {dialog.Label2, twipsRect(2160, 1920, 1335, 255), QStringLiteral("上級 (Level 3)")}};
+        const std::tuple<QLabel*, QRect, QString> labels[]
+            = {{dialog.Label1[0], twipsRect(120, 240, 1215, 255), QStringLiteral("初級 (Level 1)")},
+               {dialog.Label1[1], twipsRect(120, 1920, 1215, 255), QStringLiteral("中級 (Level 2)")},
+               {dialog.Label2, twipsRect(2160, 1920, 1335, 255), QStringLiteral("上級 (Level 3)")}};
         for (const auto& [label, place, caption] : labels) {
             QCOMPARE(label->parentWidget(), dialog.select);
             QCOMPARE(label->geometry(), place);
@@ -145,30 +145,18 @@ private slots:
             const char* caption;
             int left, top, width;
         } rows[] = {
-            {"Option1", "Level 1 Part 01", 360, 480, 2055},
-            {"Option2", "Level 1 Part 02", 360, 720, 2055},
-            {"Option3", "Level 1 Part 03", 360, 960, 2055},
-            {"Option4", "Level 1 Part 04", 360, 1200, 2055},
-            {"Option5", "Level 1 Part 05", 360, 1440, 2055},
-            {"Option6", "Level 2 Part 01", 360, 2160, 2055},
-            {"Option7", "Level 2 Part 02", 360, 2400, 2055},
-            {"Option8", "Level 2 Part 03", 360, 2640, 2055},
-            {"Option9", "Level 2 Part 04", 360, 2880, 2055},
-            {"Option10", "Level 2 Part 05", 360, 3120, 2055},
-            {"Option11", "Level 2 Part 06", 360, 3360, 2055},
-            {"Option12", "Level 2 Part 07", 360, 3600, 2055},
-            {"Option13", "Level 2 Part 08", 360, 3840, 2055},
-            {"Option14", "Level 2 Part 09", 360, 4080, 2055},
-            {"Option15", "Level 2 Part 10", 360, 4320, 2055},
-            {"Option16", "Level 2 Part 11", 360, 4560, 2055},
-            {"Option17", "Level 2 Part 12", 360, 4800, 2055},
-            {"Option18", "Level 2 Part 13", 360, 5040, 2055},
-            {"Option19", "Level 3 Part 01", 2400, 2160, 1575},
-            {"Option24_1", "Level 3 Part 02", 2400, 2400, 1575},
-            {"Option21", "Level 3 Part 03", 2400, 2640, 1575},
-            {"Option22", "Level 3 Part 04", 2400, 2880, 1575},
-            {"Option23", "Level 3 Part 05", 2400, 3120, 1575},
-            {"Option24_0", "Level 3 Part 06", 2400, 3360, 1575},
+            {"Option1", "Level 1 Part 01", 360, 480, 2055},    {"Option2", "Level 1 Part 02", 360, 720, 2055},
+            {"Option3", "Level 1 Part 03", 360, 960, 2055},    {"Option4", "Level 1 Part 04", 360, 1200, 2055},
+            {"Option5", "Level 1 Part 05", 360, 1440, 2055},   {"Option6", "Level 2 Part 01", 360, 2160, 2055},
+            {"Option7", "Level 2 Part 02", 360, 2400, 2055},   {"Option8", "Level 2 Part 03", 360, 2640, 2055},
+            {"Option9", "Level 2 Part 04", 360, 2880, 2055},   {"Option10", "Level 2 Part 05", 360, 3120, 2055},
+            {"Option11", "Level 2 Part 06", 360, 3360, 2055},  {"Option12", "Level 2 Part 07", 360, 3600, 2055},
+            {"Option13", "Level 2 Part 08", 360, 3840, 2055},  {"Option14", "Level 2 Part 09", 360, 4080, 2055},
+            {"Option15", "Level 2 Part 10", 360, 4320, 2055},  {"Option16", "Level 2 Part 11", 360, 4560, 2055},
+            {"Option17", "Level 2 Part 12", 360, 4800, 2055},  {"Option18", "Level 2 Part 13", 360, 5040, 2055},
+            {"Option19", "Level 3 Part 01", 2400, 2160, 1575}, {"Option24_1", "Level 3 Part 02", 2400, 2400, 1575},
+            {"Option21", "Level 3 Part 03", 2400, 2640, 1575}, {"Option22", "Level 3 Part 04", 2400, 2880, 1575},
+            {"Option23", "Level 3 Part 05", 2400, 3120, 1575}, {"Option24_0", "Level 3 Part 06", 2400, 3360, 1575},
         };
         for (int i = 0; i < 24; ++i)
             QTest::addRow("%s", rows[i].name) << i << QString(rows[i].name) << QString(rows[i].caption)
@@ -210,9 +198,12 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("fileName");
-        QTest::addRow("Level 2 Part 13") << "Option18" << "Level 2 Part 13.cdq";
-        QTest::addRow("Option24, index 1") << "Option24_1" << "Level 3 Part 02.cdq";
-        QTest::addRow("Option24, index 0") << "Option24_0" << "Level 3 Part 06.cdq";
+        QTest::addRow("Level 2 Part 13") << "Option18"
+                                         << "Level 2 Part 13.cdq";
+        QTest::addRow("Option24, index 1") << "Option24_1"
+                                           << "Level 3 Part 02.cdq";
+        QTest::addRow("Option24, index 0") << "Option24_0"
+                                           << "Level 3 Part 06.cdq";
     }
 
     void okStoresTheChosenSetAndShowsTheOrderChooser()

@@ -116,7 +116,10 @@ TEST(ImportCommand, CsvAndTsvWithTheirWarningsAndRefusals)
     r = run("--tsv --cp932 " + quoted(dir.file("s.tsv")) + " " + target);
     EXPECT_EQ(r.status, 0) << r.out;
     bytes = readBytes(dir.file("s.cdq"));
-    EXPECT_EQ(bytes.substr(0, 5), std::string("\x01\x00" "a,b", 5));
+    EXPECT_EQ(bytes.substr(0, 5),
+              std::string("\x01\x00"
+                          "a,b",
+                          5));
     EXPECT_EQ(bytes.substr(52, 2), "\x82\xA0");
 
     const std::string before = readBytes(dir.file("s.cdq"));

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(files(form->File1), (QStringList{"broken.txt", "words.txt"}));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Drive1));
         // The tab order of the designed form.
-        const QList<QWidget*> order{form->Dir1,  form->Drive2, form->Dir2,     form->Text1,    form->Text2,
+        const QList<QWidget*> order{form->Dir1,  form->Drive2,   form->Dir2,     form->Text1, form->Text2,
                                     form->File1, form->Command1, form->Command2, form->Drive1};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -341,7 +341,8 @@ private slots:
         const auto shown = MsgBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
         // The fixed sentence first, then the failure as the command line words it.
-        QVERIFY2(shown[0].prompt.startsWith(QStringLiteral("ファイルを読み込めません。\n")), qPrintable(shown[0].prompt));
+        QVERIFY2(shown[0].prompt.startsWith(QStringLiteral("ファイルを読み込めません。\n")),
+                 qPrintable(shown[0].prompt));
         QVERIFY2(shown[0].prompt.contains(QStringLiteral("ブロック 2 の途中でファイルが終わっています")),
                  qPrintable(shown[0].prompt));
         QCOMPARE(shown[0].code, 0);
@@ -399,10 +400,10 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ファイルを開く"));
         QCOMPARE(dialog.size(), twipsSize(5550, 4995));
         const std::pair<QWidget*, QRect> places[] = {
-            {dialog.DrvList, twipsRect(120, 120, 1815, 300)},   {dialog.DirList, twipsRect(120, 600, 3615, 930)},
-            {dialog.FilList, twipsRect(120, 1920, 3615, 1710)}, {dialog.Label1, twipsRect(120, 3960, 975, 255)},
-            {dialog.Text1, twipsRect(1560, 3960, 2535, 270)},   {dialog.Label2, twipsRect(120, 4440, 1335, 255)},
-            {dialog.Text2, twipsRect(1560, 4440, 2535, 270)},   {dialog.Command1, twipsRect(4320, 600, 1095, 375)},
+            {dialog.DrvList, twipsRect(120, 120, 1815, 300)},    {dialog.DirList, twipsRect(120, 600, 3615, 930)},
+            {dialog.FilList, twipsRect(120, 1920, 3615, 1710)},  {dialog.Label1, twipsRect(120, 3960, 975, 255)},
+            {dialog.Text1, twipsRect(1560, 3960, 2535, 270)},    {dialog.Label2, twipsRect(120, 4440, 1335, 255)},
+            {dialog.Text2, twipsRect(1560, 4440, 2535, 270)},    {dialog.Command1, twipsRect(4320, 600, 1095, 375)},
             {dialog.Command2, twipsRect(4320, 1200, 1095, 375)},
         };
         for (const auto& [control, rect] : places)

@@ -54,11 +54,12 @@ TEST(SetExport, EveryBuiltInSetComesBackByteForByteThroughSixLineText)
             ASSERT_FALSE(exported.failed()) << describe(exported);
             EXPECT_EQ(exported.records, static_cast<std::int64_t>(original.size() / 256));
             std::filesystem::remove(dir.file("back.cdq"));
-            const auto imported = importText(dir.file("set.txt"), dir.file("back.cdq"),
-                                             format == ExportFormat::Text ? SourceEncoding::Cp932
-                                                                          : SourceEncoding::Utf8);
+            const auto imported
+                = importText(dir.file("set.txt"), dir.file("back.cdq"),
+                             format == ExportFormat::Text ? SourceEncoding::Cp932 : SourceEncoding::Utf8);
             ASSERT_FALSE(imported.failed()) << describe(imported.failures.at(0));
-            EXPECT_EQ(readBytes(dir.file("back.cdq")), original) << set << (format == ExportFormat::Text ? "" : " utf8");
+            EXPECT_EQ(readBytes(dir.file("back.cdq")), original)
+                << set << (format == ExportFormat::Text ? "" : " utf8");
         }
     }
 }
@@ -134,9 +135,11 @@ TEST(SetExport, CsvHasAByteOrderMarkAHeaderAndTheMarkInTheFifthColumn)
     TempDir dir;
     writeSet(dir.file("set.cdq"), {{"one"}, {"two", true, true}});
     ASSERT_FALSE(exportSet(dir.file("set.cdq"), dir.file("set.csv"), ExportFormat::Csv).failed());
-    EXPECT_EQ(readBytes(dir.file("set.csv")), "\xEF\xBB\xBF" "問題,解答,その他,出典,正解\r\n"
-                                              "one,answer one,note one,source one,0\r\n"
-                                              "two,answer two,note two,source two,1\r\n");
+    EXPECT_EQ(readBytes(dir.file("set.csv")),
+              "\xEF\xBB\xBF"
+              "問題,解答,その他,出典,正解\r\n"
+              "one,answer one,note one,source one,0\r\n"
+              "two,answer two,note two,source two,1\r\n");
 }
 
 TEST(SetExport, SixLineTextHoldsTheStoredBytesWithCrLf)

@@ -21,7 +21,10 @@ namespace {
 using Step = ImportFailure::Step;
 
 // The bytes a field holds: the text as given, then spaces to the width.
-std::string field(const std::string& bytes, std::size_t width) { return bytes + std::string(width - bytes.size(), ' '); }
+std::string field(const std::string& bytes, std::size_t width)
+{
+    return bytes + std::string(width - bytes.size(), ' ');
+}
 
 // The 256 bytes expected for one block.
 std::string expectedRecord(int no, const std::string& q, const std::string& a, const std::string& n,
@@ -67,8 +70,8 @@ TEST_F(TextImportTest, CompleteBlocksBecomeNumberedRecordsWithAnEndOrWithout)
 {
     // りんご and なし in code page 932.
     const std::string ringo = "\x82\xE8\x82\xF1\x82\xB2", nashi = "\x82\xC8\x82\xB5";
-    const std::string text = block("# 1", "apple", ringo, "An apple a day.", "Unit 1", "   ")
-        + "# 2\r\npear\r\n" + nashi + "\r\n\r\nUnit 1\r\nend";
+    const std::string text = block("# 1", "apple", ringo, "An apple a day.", "Unit 1", "   ") + "# 2\r\npear\r\n"
+        + nashi + "\r\n\r\nUnit 1\r\nend";
     for (const std::string last : {"", "\r\n", "\r"}) {
         std::filesystem::remove(target);
         const auto result = import(text + last);
@@ -127,8 +130,8 @@ TEST_F(TextImportTest, ExistingTargetKeepsItsLaterRecords)
     writeSet(target, old);
     const std::string before = readBytes(target);
 
-    const auto result = import(block("", "n1", "", "", "", "") + block("", "n2", "", "", "", "")
-                               + block("", "n3", "", "", "", ""));
+    const auto result
+        = import(block("", "n1", "", "", "", "") + block("", "n2", "", "", "", "") + block("", "n3", "", "", "", ""));
     EXPECT_FALSE(result.failed());
     const std::string after = targetBytes();
     ASSERT_EQ(after.size(), before.size());
@@ -166,22 +169,34 @@ TEST_P(ImportFields, EachLineIsCutOrPaddedToItsField)
 // "あ" is 82 A0 in code page 932.
 const std::string A = "\x82\xA0";
 
-INSTANTIATE_TEST_SUITE_P(
-    TextImport, ImportFields,
-    testing::Values(
-        FieldCase{"QuestionCutAt50", std::string(60, 'q'), 2, std::string(50, 'q')},
-        FieldCase{"QuestionOf25DoubleByteCharacters", [] { std::string s; for (int i = 0; i < 25; ++i) s += A; return s; }(), 2,
-                  [] { std::string s; for (int i = 0; i < 25; ++i) s += A; return s; }()},
-        FieldCase{"DoubleByteAcrossTheEdgeIsDropped", std::string(49, 'x') + A, 3, std::string(49, 'x') + " "},
-        FieldCase{"LoneLeadByteAtTheEndIsDropped", "ab\x82", 3, "ab   "},
-        FieldCase{"NoteTakes100", std::string(150, 'n'), 4, std::string(100, 'n')},
-        FieldCase{"SourcePadded", "src", 5, field("src", 50)},
-        FieldCase{"EndMarkFromALongerLine", "endless", 6, "end"},
-        FieldCase{"EndMarkInCapitalsStays", "END", 6, "END"},
-        FieldCase{"EmptySixthLine", "", 6, "   "},
-        FieldCase{"ShortSixthLine", "en", 6, "en "},
-        FieldCase{"BytesAreCopiedAsTheyAre", std::string("\0\xFF\x7F", 3), 2, std::string("\0\xFF\x7F ", 4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextImport, ImportFields,
+                         testing::Values(FieldCase{"QuestionCutAt50", std::string(60, 'q'), 2, std::string(50, 'q')},
+                                         FieldCase{"QuestionOf25DoubleByteCharacters",
+                                                   [] {
+                                                       std::string s;
+                                                       for (int i = 0; i < 25; ++i)
+                                                           s += A;
+                                                       return s;
+                                                   }(),
+                                                   2,
+                                                   [] {
+                                                       std::string s;
+                                                       for (int i = 0; i < 25; ++i)
+                                                           s += A;
+                                                       return s;
+                                                   }()},
+                                         FieldCase{"DoubleByteAcrossTheEdgeIsDropped", std::string(49, 'x') + A, 3,
+                                                   std::string(49, 'x') + " "},
+                                         FieldCase{"LoneLeadByteAtTheEndIsDropped", "ab\x82", 3, "ab   "},
+                                         FieldCase{"NoteTakes100", std::string(150, 'n'), 4, std::string(100, 'n')},
+                                         FieldCase{"SourcePadded", "src", 5, field("src", 50)},
+                                         FieldCase{"EndMarkFromALongerLine", "endless", 6, "end"},
+                                         FieldCase{"EndMarkInCapitalsStays", "END", 6, "END"},
+                                         FieldCase{"EmptySixthLine", "", 6, "   "},
+                                         FieldCase{"ShortSixthLine", "en", 6, "en "},
+                                         FieldCase{"BytesAreCopiedAsTheyAre", std::string("\0\xFF\x7F", 3), 2,
+                                                   std::string("\0\xFF\x7F ", 4)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextImportTest, FirstLineOfAnyLengthIsDropped)
 {
@@ -278,8 +293,9 @@ TEST_F(TextImportTest, MessageListsTheFirstFailuresAndCountsTheRest)
     }
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "ファイルを読み込めません。");
-    EXPECT_EQ(lines[1], "ブロック 1（1 行目から）をレコード 1 に書き込めません（ディスクの空き容量が足りません）。"
-                        "レコード 1 はありません。");
+    EXPECT_EQ(lines[1],
+              "ブロック 1（1 行目から）をレコード 1 に書き込めません（ディスクの空き容量が足りません）。"
+              "レコード 1 はありません。");
     EXPECT_EQ(lines[10].rfind("ブロック 10（55 行目から）", 0), 0u) << lines[10];
     EXPECT_EQ(lines[11], "ほか 2 件");
     EXPECT_EQ(importFailureMessage(ImportResult{}, 10), "ファイルを読み込めません。");
@@ -332,7 +348,8 @@ TEST_F(TextImportTest, DiskFillingUpInsideARecordMissesExactlyTheRecordsThatDoNo
     ASSERT_EQ(bytes.size(), 10u * 256);
     EXPECT_EQ(recordAt(bytes, 10), expectedRecord(10, "q10", "", "", "", ""));
     EXPECT_EQ(result.failures[0].record, ImportFailure::RecordNow::Absent);
-    EXPECT_NE(describe(result.failures[0]).find("レコード 11 はありません。"), std::string::npos) << describe(result.failures[0]);
+    EXPECT_NE(describe(result.failures[0]).find("レコード 11 はありません。"), std::string::npos)
+        << describe(result.failures[0]);
 }
 
 // A write that stops part way through record 4 and fails once more when
@@ -350,8 +367,9 @@ TEST_F(TextImportTest, WriteStoppingInsideARecordLeavesNoMixedRecord)
         ImportFailure::RecordNow now;
         const char* says;
     };
-    for (const Case& c : {Case{"over an old set", 10, ImportFailure::RecordNow::Unchanged, "レコード 4 は前の内容のままです。"},
-                          Case{"into a new file", 0, ImportFailure::RecordNow::Zeros, "レコード 4 は空"}}) {
+    for (const Case& c :
+         {Case{"over an old set", 10, ImportFailure::RecordNow::Unchanged, "レコード 4 は前の内容のままです。"},
+          Case{"into a new file", 0, ImportFailure::RecordNow::Zeros, "レコード 4 は空"}}) {
         SCOPED_TRACE(c.name);
         std::vector<Q> old;
         for (int k = 1; k <= c.oldRecords; ++k)

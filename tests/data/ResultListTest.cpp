@@ -25,11 +25,16 @@ TEST(ResultList, FilterRule)
         Listed expected;
     };
     const Case cases[] = {
-        {Filter::Correct, "1", Listed::Correct},     {Filter::Correct, "0", Listed::No},
-        {Filter::Correct, " ", Listed::No},          {Filter::Incorrect, "1", Listed::No},
-        {Filter::Incorrect, "0", Listed::Incorrect}, {Filter::Incorrect, "x", Listed::No},
-        {Filter::All, "1", Listed::Correct},         {Filter::All, "0", Listed::Incorrect},
-        {Filter::All, " ", Listed::Incorrect},       {Filter::None, "1", Listed::No},
+        {Filter::Correct, "1", Listed::Correct},
+        {Filter::Correct, "0", Listed::No},
+        {Filter::Correct, " ", Listed::No},
+        {Filter::Incorrect, "1", Listed::No},
+        {Filter::Incorrect, "0", Listed::Incorrect},
+        {Filter::Incorrect, "x", Listed::No},
+        {Filter::All, "1", Listed::Correct},
+        {Filter::All, "0", Listed::Incorrect},
+        {Filter::All, " ", Listed::Incorrect},
+        {Filter::None, "1", Listed::No},
         {Filter::None, "0", Listed::No},
     };
     for (const Case& c : cases) {

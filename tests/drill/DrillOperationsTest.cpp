@@ -439,7 +439,7 @@ TEST(Codes, OrderAndFilterFromAndToTheirText)
 {
     // "1" is file order and anything else shuffled; the chooser writes "2".
     const std::pair<const char*, Order> orders[] = {
-        {"1", Order::FileOrder}, {"2", Order::Shuffled}, {"", Order::Shuffled},
+        {"1", Order::FileOrder}, {"2", Order::Shuffled},  {"", Order::Shuffled},
         {"7", Order::Shuffled},  {"1 ", Order::Shuffled},
     };
     for (const auto& [text, order] : orders)

@@ -110,10 +110,14 @@ private:
     static QWidget* control(const Form1& f, QChar step)
     {
         switch (step.toLatin1()) {
-        case '1': return f.Command1;
-        case '5': return f.Command5;
-        case '3': return f.Command3;
-        default: return f.Image2;
+        case '1':
+            return f.Command1;
+        case '5':
+            return f.Command5;
+        case '3':
+            return f.Command3;
+        default:
+            return f.Image2;
         }
     }
     static void clickSteps(const Form1& f, const QString& steps)
@@ -307,7 +311,7 @@ private slots:
         big.fill(Qt::transparent);
         form.Image1->render(&big, QPoint(), QRegion(), QWidget::DrawChildren);
         QCOMPARE(big.pixelColor(100, 40), QColor(Qt::yellow)); // forehead, far beyond 32 pixels
-        QCOMPARE(big.pixelColor(1, 1).alpha(), 0);              // corner outside the circle
+        QCOMPARE(big.pixelColor(1, 1).alpha(), 0);             // corner outside the circle
 
         // Drawn from the vector: the outline stays a band of solid black, not a blur.
         int black = 0;
@@ -321,7 +325,7 @@ private slots:
         arrow.fill(Qt::transparent);
         form.Image2->render(&arrow, QPoint(), QRegion(), QWidget::DrawChildren);
         QCOMPARE(arrow.pixelColor(20, 14), QColor(Qt::white)); // inside the shaft
-        QCOMPARE(arrow.pixelColor(48, 48).alpha(), 0);          // not stretched
+        QCOMPARE(arrow.pixelColor(48, 48).alpha(), 0);         // not stretched
     }
 
     void loadShowsTheFirstQuestionToAsk_data()
@@ -425,11 +429,10 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addRow("knowing the last unmarked one")
             << "1101" << true << QStringList{"全問正解です。 (0)", "全問表示しました。 (48)"} << "NNNYYN";
-        QTest::addRow("not knowing the last one") << "1101" << false << QStringList{"全問表示しました。 (48)"}
-                                                  << "NNNNNY";
-        QTest::addRow("knowing the only question") << "0" << true
-                                                   << QStringList{"全問正解です。 (0)", "全問表示しました。 (48)"}
-                                                   << "NNNYYN";
+        QTest::addRow("not knowing the last one")
+            << "1101" << false << QStringList{"全問表示しました。 (48)"} << "NNNNNY";
+        QTest::addRow("knowing the only question")
+            << "0" << true << QStringList{"全問正解です。 (0)", "全問表示しました。 (48)"} << "NNNYYN";
     }
 
     void lastQuestionMessages()
@@ -676,22 +679,36 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         const int none = Qt::NoModifier;
-        QTest::addRow("F4 before an answer") << "000" << "" << int(Qt::Key_F4) << none;
-        QTest::addRow("F2 after not knowing") << "000" << "5" << int(Qt::Key_F2) << none;
-        QTest::addRow("F3 after knowing") << "000" << "1" << int(Qt::Key_F3) << none;
-        QTest::addRow("F2 on a set all correct") << "111" << "" << int(Qt::Key_F2) << none;
-        QTest::addRow("F3 on a set all correct") << "111" << "" << int(Qt::Key_F3) << none;
-        QTest::addRow("F4 once all is shown") << "10" << "5" << int(Qt::Key_F4) << none;
+        QTest::addRow("F4 before an answer") << "000"
+                                             << "" << int(Qt::Key_F4) << none;
+        QTest::addRow("F2 after not knowing") << "000"
+                                              << "5" << int(Qt::Key_F2) << none;
+        QTest::addRow("F3 after knowing") << "000"
+                                          << "1" << int(Qt::Key_F3) << none;
+        QTest::addRow("F2 on a set all correct") << "111"
+                                                 << "" << int(Qt::Key_F2) << none;
+        QTest::addRow("F3 on a set all correct") << "111"
+                                                 << "" << int(Qt::Key_F3) << none;
+        QTest::addRow("F4 once all is shown") << "10"
+                                              << "5" << int(Qt::Key_F4) << none;
         // The arrow is hidden; on an all-correct set the question on screen is marked.
-        QTest::addRow("F5 on a set all correct") << "11" << "" << int(Qt::Key_F5) << none;
-        QTest::addRow("F5 after not knowing") << "001" << "5" << int(Qt::Key_F5) << none;
-        QTest::addRow("F5 after the arrow") << "00" << "1u" << int(Qt::Key_F5) << none;
-        QTest::addRow("F5 after moving on") << "00" << "13" << int(Qt::Key_F5) << none;
+        QTest::addRow("F5 on a set all correct") << "11"
+                                                 << "" << int(Qt::Key_F5) << none;
+        QTest::addRow("F5 after not knowing") << "001"
+                                              << "5" << int(Qt::Key_F5) << none;
+        QTest::addRow("F5 after the arrow") << "00"
+                                            << "1u" << int(Qt::Key_F5) << none;
+        QTest::addRow("F5 after moving on") << "00"
+                                            << "13" << int(Qt::Key_F5) << none;
         // Only the bare key is ours; Alt+F4 is the window manager's.
-        QTest::addRow("Alt+F4") << "000" << "5" << int(Qt::Key_F4) << int(Qt::AltModifier);
-        QTest::addRow("Shift+F2") << "000" << "" << int(Qt::Key_F2) << int(Qt::ShiftModifier);
-        QTest::addRow("Ctrl+F3") << "000" << "" << int(Qt::Key_F3) << int(Qt::ControlModifier);
-        QTest::addRow("Alt+F5") << "000" << "1" << int(Qt::Key_F5) << int(Qt::AltModifier);
+        QTest::addRow("Alt+F4") << "000"
+                                << "5" << int(Qt::Key_F4) << int(Qt::AltModifier);
+        QTest::addRow("Shift+F2") << "000"
+                                  << "" << int(Qt::Key_F2) << int(Qt::ShiftModifier);
+        QTest::addRow("Ctrl+F3") << "000"
+                                 << "" << int(Qt::Key_F3) << int(Qt::ControlModifier);
+        QTest::addRow("Alt+F5") << "000"
+                                << "1" << int(Qt::Key_F5) << int(Qt::AltModifier);
     }
 
     void keysOfControlsThatTakeNoClickDoNothing()
@@ -745,19 +762,35 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("focusAfter");
         QTest::addColumn<QString>("after");
-        QTest::addRow("Space on 知らない") << "" << "Command5" << int(Qt::Key_Space) << "Command3" << "NNYNNY";
-        QTest::addRow("Enter on 知っている") << "" << "Command1" << int(Qt::Key_Return) << "Command3" << "NNYYYN";
-        QTest::addRow("Tab from リフレッシュ") << "" << "Command2" << int(Qt::Key_Tab) << "Command5" << "YYNNNN";
-        QTest::addRow("Esc") << "" << "Command1" << int(Qt::Key_Escape) << "Command1" << "YYNNNN";
-        QTest::addRow("Space in the source box") << "" << "Text4" << int(Qt::Key_Space) << "Text4" << "YYNNNN";
+        QTest::addRow("Space on 知らない") << ""
+                                           << "Command5" << int(Qt::Key_Space) << "Command3"
+                                           << "NNYNNY";
+        QTest::addRow("Enter on 知っている") << ""
+                                             << "Command1" << int(Qt::Key_Return) << "Command3"
+                                             << "NNYYYN";
+        QTest::addRow("Tab from リフレッシュ") << ""
+                                               << "Command2" << int(Qt::Key_Tab) << "Command5"
+                                               << "YYNNNN";
+        QTest::addRow("Esc") << ""
+                             << "Command1" << int(Qt::Key_Escape) << "Command1"
+                             << "YYNNNN";
+        QTest::addRow("Space in the source box") << ""
+                                                 << "Text4" << int(Qt::Key_Space) << "Text4"
+                                                 << "YYNNNN";
         // No default button: Enter in a box presses nothing, not even a
         // button that had the focus before.
-        QTest::addRow("Enter in the question box") << "" << "Text1" << int(Qt::Key_Return) << "Text1" << "YYNNNN";
-        QTest::addRow("Enter in the source box") << "" << "Text4" << int(Qt::Key_Enter) << "Text4" << "YYNNNN";
-        QTest::addRow("Enter in the source box after 知らない")
-            << "5" << "Text4" << int(Qt::Key_Return) << "Text4" << "NNYNNY";
-        QTest::addRow("Enter in the question box after 知っている")
-            << "1" << "Text1" << int(Qt::Key_Return) << "Text1" << "NNYYYN";
+        QTest::addRow("Enter in the question box") << ""
+                                                   << "Text1" << int(Qt::Key_Return) << "Text1"
+                                                   << "YYNNNN";
+        QTest::addRow("Enter in the source box") << ""
+                                                 << "Text4" << int(Qt::Key_Enter) << "Text4"
+                                                 << "YYNNNN";
+        QTest::addRow("Enter in the source box after 知らない") << "5"
+                                                                << "Text4" << int(Qt::Key_Return) << "Text4"
+                                                                << "NNYNNY";
+        QTest::addRow("Enter in the question box after 知っている") << "1"
+                                                                    << "Text1" << int(Qt::Key_Return) << "Text1"
+                                                                    << "NNYYYN";
     }
 
     void otherKeysKeepTheirMeaning()
@@ -1036,9 +1069,12 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::addRow("folder in place of the table") << "folder" << "成績表ファイルを開けません。";
-        QTest::addRow("write fails") << "write" << "成績表ファイルに書き込めません。";
-        QTest::addRow("table full") << "full" << "成績表がいっぱいのため";
+        QTest::addRow("folder in place of the table") << "folder"
+                                                      << "成績表ファイルを開けません。";
+        QTest::addRow("write fails") << "write"
+                                     << "成績表ファイルに書き込めません。";
+        QTest::addRow("table full") << "full"
+                                    << "成績表がいっぱいのため";
     }
 
     void closeReportsAScoreThatCannotBeRecorded()

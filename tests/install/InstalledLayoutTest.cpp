@@ -69,8 +69,9 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].code, 48);
         QCOMPARE(shown[0].title, QStringLiteral("Cardeno"));
-        QCOMPARE(shown[0].prompt, QStringLiteral("データを保存するフォルダーを作成できません。正解の印と成績は保存されません。\n\n")
-                                      + blocked + QStringLiteral("/Cardeno\nアクセスが拒否されました。"));
+        QCOMPARE(shown[0].prompt,
+                 QStringLiteral("データを保存するフォルダーを作成できません。正解の印と成績は保存されません。\n\n")
+                     + blocked + QStringLiteral("/Cardeno\nアクセスが拒否されました。"));
         QVERIFY(!fs::exists((blocked + "/Cardeno").toStdString()));
         hideMainWindow();
     }

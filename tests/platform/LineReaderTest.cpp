@@ -48,16 +48,14 @@ TEST_P(LineSplitting, SplitsAtCrLfAndLoneCr)
 
 INSTANTIATE_TEST_SUITE_P(
     LineReader, LineSplitting,
-    testing::Values(SplitCase{"Empty", "", {}},
-                    SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-                    SplitCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
-                    SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
-                    SplitCase{"LfIsAByte", "a\nb\r\nc\n", {"a\nb", "c\n"}},
-                    SplitCase{"LfCr", "a\n\rb", {"a\n", "b"}},
-                    SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-                    SplitCase{"EmptyLines", "\r\n\r\n", {"", ""}},
+    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                    SplitCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}}, SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                    SplitCase{"LfIsAByte", "a\nb\r\nc\n", {"a\nb", "c\n"}}, SplitCase{"LfCr", "a\n\rb", {"a\n", "b"}},
+                    SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, SplitCase{"EmptyLines", "\r\n\r\n", {"", ""}},
                     SplitCase{"OnlyLf", "\n", {"\n"}},
-                    SplitCase{"NulAndHighBytes", std::string("\0\x81\r\xFF\x82\xA0", 6), {std::string("\0\x81", 2), "\xFF\x82\xA0"}}),
+                    SplitCase{"NulAndHighBytes",
+                              std::string("\0\x81\r\xFF\x82\xA0", 6),
+                              {std::string("\0\x81", 2), "\xFF\x82\xA0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineReader, CrLfSplitAcrossTheReadBufferIsOneLineEnd)

@@ -24,8 +24,8 @@ private:
 
     // Opens the real box and answers it with `answer`: a button text to
     // click, or "Esc" / "Enter" for a key.
-    static int openAndAnswer(const QString& prompt, int code, const QString& title, const QString& answer,
-                             Seen& seen, bool& missed)
+    static int openAndAnswer(const QString& prompt, int code, const QString& title, const QString& answer, Seen& seen,
+                             bool& missed)
     {
         whenShown<QMessageBox>(
             [&seen, answer](QMessageBox* box) {
@@ -77,22 +77,31 @@ private slots:
 
         const QStringList ok{"OK"};
         const QStringList yesNo{"はい(&Y)", "いいえ(&N)"};
-        QTest::addRow("0, no title") << 0 << "" << "OK" << int(QMessageBox::NoIcon) << ok << "OK" << "Cardeno"
-                                     << int(vbOK);
-        QTest::addRow("0, Esc") << 0 << "" << "Esc" << int(QMessageBox::NoIcon) << ok << "OK" << "Cardeno"
-                                << int(vbOK);
-        QTest::addRow("48, exclamation") << 48 << "" << "OK" << int(QMessageBox::Warning) << ok << "OK"
+        QTest::addRow("0, no title") << 0 << ""
+                                     << "OK" << int(QMessageBox::NoIcon) << ok << "OK"
+                                     << "Cardeno" << int(vbOK);
+        QTest::addRow("0, Esc") << 0 << ""
+                                << "Esc" << int(QMessageBox::NoIcon) << ok << "OK"
+                                << "Cardeno" << int(vbOK);
+        QTest::addRow("48, exclamation") << 48 << ""
+                                         << "OK" << int(QMessageBox::Warning) << ok << "OK"
                                          << "Cardeno" << int(vbOK);
-        QTest::addRow("276, Yes") << 276 << "Cardeno" << "はい(&Y)" << int(QMessageBox::Critical) << yesNo
-                                  << "いいえ(&N)" << "Cardeno" << int(vbYes);
-        QTest::addRow("276, No") << 276 << "Cardeno" << "いいえ(&N)" << int(QMessageBox::Critical) << yesNo
-                                 << "いいえ(&N)" << "Cardeno" << int(vbNo);
+        QTest::addRow("276, Yes") << 276 << "Cardeno"
+                                  << "はい(&Y)" << int(QMessageBox::Critical) << yesNo << "いいえ(&N)"
+                                  << "Cardeno" << int(vbYes);
+        QTest::addRow("276, No") << 276 << "Cardeno"
+                                 << "いいえ(&N)" << int(QMessageBox::Critical) << yesNo << "いいえ(&N)"
+                                 << "Cardeno" << int(vbNo);
         QTest::addRow("276, Enter takes the default No")
-            << 276 << "" << "Enter" << int(QMessageBox::Critical) << yesNo << "いいえ(&N)" << "Cardeno" << int(vbNo);
-        QTest::addRow("276, Esc is No") << 276 << "" << "Esc" << int(QMessageBox::Critical) << yesNo << "いいえ(&N)"
+            << 276 << ""
+            << "Enter" << int(QMessageBox::Critical) << yesNo << "いいえ(&N)"
+            << "Cardeno" << int(vbNo);
+        QTest::addRow("276, Esc is No") << 276 << ""
+                                        << "Esc" << int(QMessageBox::Critical) << yesNo << "いいえ(&N)"
                                         << "Cardeno" << int(vbNo);
-        QTest::addRow("own title") << 48 << "確認" << "OK" << int(QMessageBox::Warning) << ok << "OK" << "確認"
-                                   << int(vbOK);
+        QTest::addRow("own title") << 48 << "確認"
+                                   << "OK" << int(QMessageBox::Warning) << ok << "OK"
+                                   << "確認" << int(vbOK);
     }
 
     void realBoxHasTheIconButtonsAndAnswerOfItsCode()

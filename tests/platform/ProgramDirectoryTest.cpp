@@ -149,8 +149,9 @@ TEST_F(DirectoryLayout, ADataDirectoryThatCannotBeCreatedIsReportedInJapanese)
     EXPECT_EQ(failure.kind, DataDirectoryFailure::Kind::Create);
     EXPECT_EQ(failure.path, root.file("plain-file") + "/Cardeno");
     EXPECT_EQ(failure.errorNumber, ENOTDIR);
-    EXPECT_EQ(dataDirectoryMessage(failure), "データを保存するフォルダーを作成できません。正解の印と成績は保存されません。\n\n"
-                                                 + root.file("plain-file") + "/Cardeno\nパスの途中がフォルダーではありません。");
+    EXPECT_EQ(dataDirectoryMessage(failure),
+              "データを保存するフォルダーを作成できません。正解の印と成績は保存されません。\n\n"
+                  + root.file("plain-file") + "/Cardeno\nパスの途中がフォルダーではありません。");
 }
 
 TEST(DataDirectoryMessage, SaysWhatFailedWhereAndWhy)
@@ -158,9 +159,11 @@ TEST(DataDirectoryMessage, SaysWhatFailedWhereAndWhy)
     using Kind = DataDirectoryFailure::Kind;
     EXPECT_EQ(dataDirectoryMessage({}), "");
     EXPECT_EQ(dataDirectoryMessage({Kind::NotWritable, "/d/Cardeno", EACCES, 0}),
-              "データを保存するフォルダーに書き込めません。正解の印と成績は保存されません。\n\n/d/Cardeno\nアクセスが拒否されました。");
-    EXPECT_EQ(dataDirectoryMessage({Kind::CopySet, "/d/Cardeno/A.cdq", ENOSPC, 0}),
-              "内蔵の問題集をデータ フォルダーにコピーできません。\n\n/d/Cardeno/A.cdq\nディスクの空き容量が足りません。");
+              "データを保存するフォルダーに書き込めません。正解の印と成績は保存されません。\n\n/d/"
+              "Cardeno\nアクセスが拒否されました。");
+    EXPECT_EQ(
+        dataDirectoryMessage({Kind::CopySet, "/d/Cardeno/A.cdq", ENOSPC, 0}),
+        "内蔵の問題集をデータ フォルダーにコピーできません。\n\n/d/Cardeno/A.cdq\nディスクの空き容量が足りません。");
     EXPECT_EQ(dataDirectoryMessage({Kind::CopySet, "/d/Cardeno/A.cdq", ENOSPC, 23}),
               "内蔵の問題集をデータ フォルダーにコピーできません。ほかに 23 個の問題集もコピーできませんでした。\n\n"
               "/d/Cardeno/A.cdq\nディスクの空き容量が足りません。");

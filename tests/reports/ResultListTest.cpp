@@ -47,10 +47,7 @@ std::string setOf(const std::vector<Rec>& recs)
 }
 
 // Text as a 50-byte field reads back: padded with spaces.
-QString field(const std::string& text)
-{
-    return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50)));
-}
+QString field(const std::string& text) { return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50))); }
 
 } // namespace
 
@@ -148,8 +145,7 @@ private slots:
         const std::vector<Rec> noneMarked{{"a"}, {"b"}, {"c", "0", "end"}};
         // Every read first appends a row; the end-marked record is the last read.
         QTest::addRow("correct only, none marked") << bytes(noneMarked) << "1" << Rows{} << 4;
-        QTest::addRow("correct only") << bytes(mixed) << "1"
-                                      << Rows{{"a", "正解"}, {"c", "正解"}, {"e", "正解"}} << 3;
+        QTest::addRow("correct only") << bytes(mixed) << "1" << Rows{{"a", "正解"}, {"c", "正解"}, {"e", "正解"}} << 3;
         QTest::addRow("incorrect only") << bytes(mixed) << "2" << Rows{{"b", "不正解"}, {"d", "不正解"}} << 4;
         QTest::addRow("all") << bytes(mixed) << "3"
                              << Rows{{"a", "正解"}, {"b", "不正解"}, {"c", "正解"}, {"d", "不正解"}, {"e", "正解"}}
@@ -159,20 +155,20 @@ private slots:
         const std::vector<Rec> odd{{"a", " "}, {"b", "1"}, {"c", "x", "end"}};
         QTest::addRow("space mark, correct") << bytes(odd) << "1" << Rows{{"b", "正解"}} << 3;
         QTest::addRow("space mark, incorrect") << bytes(odd) << "2" << Rows{} << 4;
-        QTest::addRow("space mark, all") << bytes(odd) << "3"
-                                         << Rows{{"a", "不正解"}, {"b", "正解"}, {"c", "不正解"}} << 1;
+        QTest::addRow("space mark, all") << bytes(odd) << "3" << Rows{{"a", "不正解"}, {"b", "正解"}, {"c", "不正解"}}
+                                         << 1;
 
         // Records behind the first end mark are never read.
         std::vector<Rec> ten;
         for (int i = 1; i <= 10; ++i)
             ten.push_back({"q" + std::to_string(i), "0", i == 3 || i == 7 ? "end" : "   "});
-        QTest::addRow("end mark on 3 of 10") << bytes(ten) << "3"
-                                             << Rows{{"q1", "不正解"}, {"q2", "不正解"}, {"q3", "不正解"}} << 1;
+        QTest::addRow("end mark on 3 of 10")
+            << bytes(ten) << "3" << Rows{{"q1", "不正解"}, {"q2", "不正解"}, {"q3", "不正解"}} << 1;
 
         // Without an end mark the final read finds nothing and leaves one more empty row.
         const std::vector<Rec> open{{"a", "1"}, {"b", "0"}, {"c", "0", "END"}, {"d", "1", "en"}};
-        QTest::addRow("no end mark")
-            << bytes(open) << "3" << Rows{{"a", "正解"}, {"b", "不正解"}, {"c", "不正解"}, {"d", "正解"}} << 2;
+        QTest::addRow("no end mark") << bytes(open) << "3"
+                                     << Rows{{"a", "正解"}, {"b", "不正解"}, {"c", "不正解"}, {"d", "正解"}} << 2;
         QTest::addRow("no end mark, trailing piece")
             << bytes(open) + QByteArray(100, 'z') << "2" << Rows{{"b", "不正解"}, {"c", "不正解"}} << 4;
         QTest::addRow("empty set") << QByteArray() << "3" << Rows{} << 2;
@@ -266,10 +262,10 @@ private slots:
         QCOMPARE(form.objectName(), QStringLiteral("Form5"));
         QCOMPARE(form.windowTitle(), QStringLiteral("一覧表表示方法"));
         QCOMPARE(form.size(), twipsSize(3210, 3495));
-        const std::tuple<QPushButton*, const char*, QString, QRect> buttons[] = {
-            {form.Command1, "Command1", "正解のみ表示", twipsRect(840, 360, 1455, 735)},
-            {form.Command2, "Command2", "不正解のみ表示", twipsRect(840, 1440, 1455, 735)},
-            {form.Command3, "Command3", "すべて表示", twipsRect(840, 2520, 1455, 735)}};
+        const std::tuple<QPushButton*, const char*, QString, QRect> buttons[]
+            = {{form.Command1, "Command1", "正解のみ表示", twipsRect(840, 360, 1455, 735)},
+               {form.Command2, "Command2", "不正解のみ表示", twipsRect(840, 1440, 1455, 735)},
+               {form.Command3, "Command3", "すべて表示", twipsRect(840, 2520, 1455, 735)}};
         for (const auto& [button, name, caption, rect] : buttons) {
             QCOMPARE(form.findChild<QPushButton*>(name), button);
             QCOMPARE(button->text(), caption);

@@ -131,32 +131,34 @@ private slots:
 
     void showsEveryRecordInFileOrder()
     {
-        writeBytes(table(), tableOf({{"Level 1 Part 01.cdq", 20, 3},
-                                     {"Level 2 Part 13.cdq", 3, 2},
-                                     {"zero correct.cdq", 20, 0},
-                                     {"zero questions.cdq", 0, 5},
-                                     {"negative questions.cdq", -3, 2},
-                                     {"negative correct.cdq", 3, -2},
-                                     {"Level 1 Part 01.cdq", 4, 1},
-                                     {"単語帳.cdq", 7, 1},
-                                     {"all.cdq", 10, 10},
-                                     {"seven.cdq", 100, 7},
-                                     {"most.cdq", 32767, 32767},
-                                     {"least.cdq", -32768, -32768}}));
+        writeBytes(table(),
+                   tableOf({{"Level 1 Part 01.cdq", 20, 3},
+                            {"Level 2 Part 13.cdq", 3, 2},
+                            {"zero correct.cdq", 20, 0},
+                            {"zero questions.cdq", 0, 5},
+                            {"negative questions.cdq", -3, 2},
+                            {"negative correct.cdq", 3, -2},
+                            {"Level 1 Part 01.cdq", 4, 1},
+                            {"単語帳.cdq", 7, 1},
+                            {"all.cdq", 10, 10},
+                            {"seven.cdq", 100, 7},
+                            {"most.cdq", 32767, 32767},
+                            {"least.cdq", -32768, -32768}}));
         seiseki window;
         window.Form_Load();
-        verifyGrid(*window.MSFlexGrid1, {{"Level 1 Part 01.cdq", "20", "3", "15"},
-                                         {"Level 2 Part 13.cdq", "3", "2", "66.6666666666667"},
-                                         {"zero correct.cdq", "20", "0", ""},
-                                         {"zero questions.cdq", "0", "5", ""},
-                                         {"negative questions.cdq", "-3", "2", ""},
-                                         {"negative correct.cdq", "3", "-2", ""},
-                                         {"Level 1 Part 01.cdq", "4", "1", "25"},
-                                         {"単語帳.cdq", "7", "1", "14.2857142857143"},
-                                         {"all.cdq", "10", "10", "100"},
-                                         {"seven.cdq", "100", "7", "7"},
-                                         {"most.cdq", "32767", "32767", "100"},
-                                         {"least.cdq", "-32768", "-32768", ""}});
+        verifyGrid(*window.MSFlexGrid1,
+                   {{"Level 1 Part 01.cdq", "20", "3", "15"},
+                    {"Level 2 Part 13.cdq", "3", "2", "66.6666666666667"},
+                    {"zero correct.cdq", "20", "0", ""},
+                    {"zero questions.cdq", "0", "5", ""},
+                    {"negative questions.cdq", "-3", "2", ""},
+                    {"negative correct.cdq", "3", "-2", ""},
+                    {"Level 1 Part 01.cdq", "4", "1", "25"},
+                    {"単語帳.cdq", "7", "1", "14.2857142857143"},
+                    {"all.cdq", "10", "10", "100"},
+                    {"seven.cdq", "100", "7", "7"},
+                    {"most.cdq", "32767", "32767", "100"},
+                    {"least.cdq", "-32768", "-32768", ""}});
         // The name keeps its trailing spaces.
         QCOMPARE(window.MSFlexGrid1->TextMatrix(1, 1),
                  QStringLiteral("Level 1 Part 01.cdq") + QString(31, QLatin1Char(' ')));
@@ -167,9 +169,8 @@ private slots:
         writeBytes(table(), tableOf({{"a.cdq", 1, 1}, {"b.cdq", 2, 1}, {"c.cdq", 3, 1}}) + std::string(20, 'x'));
         seiseki window;
         window.Form_Load();
-        verifyGrid(*window.MSFlexGrid1, {{"a.cdq", "1", "1", "100"},
-                                         {"b.cdq", "2", "1", "50"},
-                                         {"c.cdq", "3", "1", "33.3333333333333"}});
+        verifyGrid(*window.MSFlexGrid1,
+                   {{"a.cdq", "1", "1", "100"}, {"b.cdq", "2", "1", "50"}, {"c.cdq", "3", "1", "33.3333333333333"}});
         QCOMPARE(std::filesystem::file_size(table()), 3u * 54 + 20);
     }
 

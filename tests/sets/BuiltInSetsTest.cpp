@@ -62,8 +62,7 @@ std::string brokenText(const QuestionRecord& record, std::size_t offset, std::si
             return "double-byte character cut at the end of the field";
         ++i;
     }
-    const std::string decoded =
-        Cp932::decode(std::string_view(reinterpret_cast<const char*>(bytes), width));
+    const std::string decoded = Cp932::decode(std::string_view(reinterpret_cast<const char*>(bytes), width));
     if (decoded.find("\xEF\xBF\xBD") != std::string::npos)
         return "not valid code page 932: " + decoded;
     return {};
@@ -76,7 +75,8 @@ std::string trimmed(const std::string& s)
 }
 
 class BuiltInSet : public ::testing::TestWithParam<std::string>
-{};
+{
+};
 
 TEST_P(BuiltInSet, HoldsFiftyUnmarkedQuestionsEndingAtTheLast)
 {
