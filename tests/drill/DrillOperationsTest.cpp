@@ -114,16 +114,16 @@ TEST_F(Drill, ShuffledOrderForAFixedSeed)
 {
     choose("2");
     makeSet("0");
-    StartRandom(state);
+    (void)StartRandom(state);
     EXPECT_EQ(state.QuestionOrder, (std::vector<std::int32_t>{0, 1}));
 
     // Drawn from the whole range: 1 stays first, although every position is swapped once.
     makeSet("0000000000");
-    StartRandom(state);
+    (void)StartRandom(state);
     EXPECT_EQ(state.QuestionOrder, (std::vector<std::int32_t>{0, 1, 3, 8, 9, 7, 10, 2, 5, 6, 4}));
 
     makeSet(std::string(500, '0'));
-    StartRandom(state);
+    (void)StartRandom(state);
     auto order = state.QuestionOrder;
     ASSERT_EQ(order.size(), 501u);
     std::sort(order.begin() + 1, order.end());
@@ -258,8 +258,9 @@ TEST_F(Drill, ASetWithoutQuestionsStartsNoDrillAndIsNotCreated)
             EXPECT_FALSE(NextRandom(state).found);
         }
         EXPECT_EQ(std::filesystem::exists(path()), c.present);
-        if (c.present)
+        if (c.present) {
             EXPECT_EQ(readBytes(path()), std::string(c.bytes, 'x'));
+        }
     }
 }
 
@@ -342,8 +343,8 @@ TEST_F(Drill, FailedRefreshOfASetThatGrewLeavesAConsistentDrill)
     // Three questions when the drill starts; five by the time of the refresh.
     makeSet("010");
     choose("2");
-    StartRandom(state);
-    MarkCorrect(state);
+    (void)StartRandom(state);
+    (void)MarkCorrect(state);
     makeSet("01011");
     {
         FailingWritesForTesting failing(EIO);
@@ -451,8 +452,9 @@ TEST(Codes, OrderAndFilterFromAndToTheirText)
         {"1", Filter::Correct}, {"2", Filter::Incorrect}, {"3", Filter::All}, {"", Filter::None}, {"x", Filter::None}};
     for (const auto& [text, filter] : filters) {
         EXPECT_EQ(filterFromText(text), filter) << '"' << text << '"';
-        if (filter != Filter::None)
+        if (filter != Filter::None) {
             EXPECT_EQ(filterText(filter), text);
+        }
     }
     EXPECT_EQ(filterText(Filter::None), "");
 }
