@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrillState state;
     state.SetDirectory = fuzz::memoryDirectory();
     state.setSetFileName("set.cdq");
-    state.DisplayOrder = (in.byte() & 1) ? "1" : "2";
+    state.DisplayOrder = (in.byte() & 1) ? Order::FileOrder : Order::Shuffled;
     bool started = false;
     bool faulty = false;
 
@@ -84,16 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (op % 8) {
         case 1:
             // The chooser may change the order between two drills.
-            state.DisplayOrder = state.DisplayOrder == "1" ? "2" : "1";
+            state.DisplayOrder = state.DisplayOrder == Order::FileOrder ? Order::Shuffled : Order::FileOrder;
             [[fallthrough]];
         case 0:
             // As the drill window starts: in the order chosen.
-            result = state.DisplayOrder == "1" ? StartSequential(state) : StartRandom(state);
-            started = true;
+            result = state.DisplayOrder == Order::FileOrder ? StartSequential(state) : StartRandom(state);
+            // A start that fails opens no drill window: nothing follows it.
+            started = result.ok();
             break;
         case 2:
             if (started)
-                result = state.DisplayOrder == "1" ? NextSequential(state) : NextRandom(state);
+                result = state.DisplayOrder == Order::FileOrder ? NextSequential(state) : NextRandom(state);
             break;
         case 3:
             if (started)
@@ -147,9 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (op % 8 != 6)
                 FUZZ_CHECK(static_cast<std::int32_t>(i / R) + 1 == state.CurrentRecord);
         }
-        // The counters are the file's.
-        FUZZ_CHECK(state.QuestionCount == set.questions);
-        FUZZ_CHECK(state.CorrectCount == set.marked);
+        // The counters are the file's; only a failure may leave them unknown,
+        // and then no score is recorded.
+        FUZZ_CHECK(state.countsKnown || faulty);
+        if (state.countsKnown) {
+            FUZZ_CHECK(state.QuestionCount == set.questions);
+            FUZZ_CHECK(state.CorrectCount == set.marked);
+        }
         // The shown record is a record of the set.
         if (result.ok() && state.CurrentRecord >= 1 && state.CurrentRecord <= state.QuestionCount && op % 8 != 5
             && op % 8 != 6 && result.shown != QuestionRecord()) {
