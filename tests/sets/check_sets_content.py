@@ -14,6 +14,8 @@ import re
 import sys
 import unittest
 
+if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+    sys.exit(__doc__)
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                        os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
