@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -177,29 +178,6 @@ TEST_F(RegistryTest, AKeyOpensBelowAnOpenKey)
     RegCloseKey(child);
     RegCloseKey(parent);
 }
-
-// Sets an environment variable for one test and puts it back afterwards.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(RegistryStorePath, MachineStoreIsFoundInTheSystemConfigurationDirectories)
 {
