@@ -7,6 +7,7 @@
 #include "platform/CentreOnScreen.h"
 #include "platform/Controls.h"
 #include "platform/FitText.h"
+#include "platform/KeepOpenOnEscape.h"
 #include "platform/MsgBox.h"
 #include "platform/SvgImage.h"
 #include "platform/Twips.h"
@@ -156,6 +157,8 @@ Form1::Form1(DrillState& state, QWidget* parent) : QDialog(parent, SizableWindow
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     addAnswerKeys();
+    // No cancel button: Esc does not close the window.
+    keepOpenOnEscape(this);
 
     for (QLabel* l : {Label7, Label2, Label1, Label3, Label6, Label5, Label4})
         fitCaption(l);
@@ -351,11 +354,6 @@ void Form1::Command4_Click()
 
 void Form1::keyPressEvent(QKeyEvent* event)
 {
-    // No cancel button: Esc does not close the window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
     // No default button. A focused button takes Enter itself; here it comes
     // from a box, and the dialog would press the button that last had the
     // focus (Qt's auto-default), answering without the user meaning to.
