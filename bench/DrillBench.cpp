@@ -1,11 +1,11 @@
 // The drill operations on the largest set (32,767 records, every record but
 // the last marked), each next to a reference that reads and writes the same
 // bytes straight from the file with plain system calls.
-#include "data/Cp932Text.h"
-#include "data/ScoreTable.h"
-#include "data/SetFile.h"
-#include "drill/DrillOperations.h"
-#include "platform/Random.h"
+#include "core/drill/DrillOperations.h"
+#include "core/scores/ScoreTable.h"
+#include "core/sets/Cp932Text.h"
+#include "core/sets/SetFile.h"
+#include "core/system/Random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ struct Fixture
         std::ofstream out(setPath, std::ios::binary | std::ios::trunc);
         for (int k = 1; k <= Records; ++k) {
             QuestionRecord r;
-            r.setNo(static_cast<std::int16_t>(k));
+            r.setNumber(static_cast<std::int16_t>(k));
             r.setQuestion("question " + std::to_string(k));
             r.setAnswer("答え");
             r.setCorrect(k == Records ? "0" : "1");
@@ -57,9 +57,9 @@ struct Fixture
     DrillState state(const char* order) const
     {
         DrillState s;
-        s.SetDirectory = dir;
-        s.setSetFileName("big.cdq");
-        s.DisplayOrder = orderFromText(order);
+        s.directory = dir;
+        s.setFileName("big.cdq");
+        s.order = orderFromText(order);
         return s;
     }
 };
@@ -91,7 +91,7 @@ void StartSequential_(benchmark::State& st)
 {
     auto s = fixture().state("1");
     for (auto _ : st)
-        benchmark::DoNotOptimize(StartSequential(s));
+        benchmark::DoNotOptimize(startInFileOrder(s));
 }
 
 void StartSequential_Reference(benchmark::State& st)
@@ -110,7 +110,7 @@ void StartRandom_(benchmark::State& st)
 {
     auto s = fixture().state("2");
     for (auto _ : st)
-        benchmark::DoNotOptimize(StartRandom(s));
+        benchmark::DoNotOptimize(startShuffled(s));
 }
 
 void StartRandom_Reference(benchmark::State& st)
@@ -144,11 +144,11 @@ void StartRandom_Reference(benchmark::State& st)
 void NextSequential_(benchmark::State& st)
 {
     auto s = fixture().state("1");
-    (void)StartSequential(s);
+    (void)startInFileOrder(s);
     for (auto _ : st) {
-        s.CurrentRecord = 0; // the scan walks the whole set to its last record
-        s.ShownCount = 0;
-        benchmark::DoNotOptimize(NextSequential(s));
+        s.currentRecord = 0; // the scan walks the whole set to its last record
+        s.shownCount = 0;
+        benchmark::DoNotOptimize(nextInFileOrder(s));
     }
 }
 
@@ -164,12 +164,12 @@ void NextSequential_Reference(benchmark::State& st)
 void MarkCorrect_(benchmark::State& st)
 {
     auto s = fixture().state("1");
-    (void)StartSequential(s); // on the last record
+    (void)startInFileOrder(s); // on the last record
     for (auto _ : st) {
-        benchmark::DoNotOptimize(MarkCorrect(s));
-        s.CorrectCount = static_cast<std::int16_t>(Records - 1);
+        benchmark::DoNotOptimize(markCurrentKnown(s));
+        s.knownCount = static_cast<std::int16_t>(Records - 1);
     }
-    (void)UndoCorrect(s);
+    (void)undoLastMark(s);
 }
 
 void MarkCorrect_Reference(benchmark::State& st)
@@ -187,9 +187,9 @@ void MarkCorrect_Reference(benchmark::State& st)
 void RefreshSet_(benchmark::State& st)
 {
     auto s = fixture().state("1");
-    (void)StartSequential(s);
+    (void)startInFileOrder(s);
     for (auto _ : st)
-        benchmark::DoNotOptimize(RefreshSet(s));
+        benchmark::DoNotOptimize(clearSetMarks(s));
     fixture().writeSet();
 }
 
@@ -217,7 +217,7 @@ void RecordScore_(benchmark::State& st)
     // The last of 1,000 names: the whole table is read before the update.
     const std::string name = fixedCharacters("set 1000.cdq", 50);
     for (auto _ : st)
-        benchmark::DoNotOptimize(RecordScore(fixture().tablePath, name, 50, 10));
+        benchmark::DoNotOptimize(recordScore(fixture().tablePath, name, 50, 10));
 }
 
 void RecordScore_Reference(benchmark::State& st)

@@ -1,9 +1,9 @@
 // The text import of the largest set (32,767 six-line blocks), next to a
 // reference that reads the same source and writes the same number of bytes
 // with plain system calls.
-#include "choose/TextImport.h"
-#include "data/Cp932Text.h"
-#include "data/QuestionRecord.h"
+#include "core/exchange/TextImport.h"
+#include "core/sets/Cp932Text.h"
+#include "core/sets/QuestionRecord.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,9 +59,9 @@ void importOnce(benchmark::State& state, const std::string& source, SourceEncodi
     for (auto _ : state) {
         ::unlink(f.target.c_str());
         const ImportResult result = importText(source, f.target, encoding);
-        if (result.failed() || result.written != Blocks)
+        if (result.failed() || result.recordsWritten != Blocks)
             state.SkipWithError("import failed");
-        benchmark::DoNotOptimize(result.written);
+        benchmark::DoNotOptimize(result.recordsWritten);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(source)));
 }

@@ -3,15 +3,15 @@
 // records from the file.
 //
 // Run with QT_QPA_PLATFORM=offscreen (the default here when unset).
-#include "app/Module1.h"
-#include "app/frmMain.h"
-#include "data/ScoreTable.h"
-#include "data/SetFile.h"
-#include "drill/DrillState.h"
-#include "platform/ProgramDirectory.h"
-#include "reports/Form5.h"
-#include "reports/hyouji.h"
-#include "reports/seiseki.h"
+#include "core/drill/DrillState.h"
+#include "core/scores/ScoreTable.h"
+#include "core/sets/SetFile.h"
+#include "core/system/ProgramDirectory.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Startup.h"
+#include "ui/reports/ResultFilterChooser.h"
+#include "ui/reports/ResultListWindow.h"
+#include "ui/reports/ScoreTableWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,7 @@ struct Fixture
             std::ofstream out(setPath, std::ios::binary | std::ios::trunc);
             for (int k = 1; k <= Records; ++k) {
                 QuestionRecord r;
-                r.setNo(static_cast<std::int16_t>(k));
+                r.setNumber(static_cast<std::int16_t>(k));
                 r.setQuestion("question " + std::to_string(k));
                 r.setAnswer("答え " + std::to_string(k));
                 r.setCorrect(k % 3 == 0 ? "1" : "0");
@@ -67,9 +67,9 @@ struct Fixture
             }
         }
         setProgramDirectory(dir);
-        drill.SetDirectory = dir;
-        drill.setSetFileName("big.cdq");
-        drill.ListFilter = Filter::All;
+        drill.directory = dir;
+        drill.setFileName("big.cdq");
+        drill.listFilter = Filter::All;
     }
     ~Fixture()
     {
@@ -113,8 +113,8 @@ void BM_ListWindowFromClick(benchmark::State& state)
 {
     fixture();
     for (auto _ : state) {
-        Form5 form(fixture().drill);
-        state.SetIterationTime(secondsToWindow<hyouji>([&form] { form.Command3->click(); }));
+        ResultFilterChooser form(fixture().drill);
+        state.SetIterationTime(secondsToWindow<ResultListWindow>([&form] { form.allButton->click(); }));
     }
 }
 BENCHMARK(BM_ListWindowFromClick)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -142,9 +142,9 @@ BENCHMARK(BM_ListReadReference)->Unit(benchmark::kMillisecond);
 void BM_ScoreWindowFromClick(benchmark::State& state)
 {
     fixture();
-    frmMain main;
+    MainWindow main;
     for (auto _ : state)
-        state.SetIterationTime(secondsToWindow<seiseki>([&main] { main.mnuSeiseki->trigger(); }));
+        state.SetIterationTime(secondsToWindow<ScoreTableWindow>([&main] { main.scoreTableAction->trigger(); }));
 }
 BENCHMARK(BM_ScoreWindowFromClick)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Module1::initApplication();
+    app::initApplication();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "data/Cp932Text.h"
+#include "core/sets/Cp932Text.h"
 
 namespace {
 

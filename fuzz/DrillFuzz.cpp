@@ -7,12 +7,12 @@
 
 #include "FuzzSupport.h"
 
-#include "data/QuestionRecord.h"
-#include "data/SetFile.h"
-#include "drill/DrillOperations.h"
-#include "drill/DrillState.h"
-#include "platform/Random.h"
-#include "platform/RecordFile.h"
+#include "core/drill/DrillOperations.h"
+#include "core/drill/DrillState.h"
+#include "core/sets/QuestionRecord.h"
+#include "core/sets/SetFile.h"
+#include "core/system/Random.h"
+#include "core/system/RecordFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Random::useFixedSeed(in.byte());
 
     DrillState state;
-    state.SetDirectory = fuzz::memoryDirectory();
-    state.setSetFileName("set.cdq");
-    state.DisplayOrder = (in.byte() & 1) ? Order::FileOrder : Order::Shuffled;
+    state.directory = fuzz::memoryDirectory();
+    state.setFileName("set.cdq");
+    state.order = (in.byte() & 1) ? Order::FileOrder : Order::Shuffled;
     bool started = false;
     bool faulty = false;
 
@@ -84,35 +84,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (op % 8) {
         case 1:
             // The chooser may change the order between two drills.
-            state.DisplayOrder = state.DisplayOrder == Order::FileOrder ? Order::Shuffled : Order::FileOrder;
+            state.order = state.order == Order::FileOrder ? Order::Shuffled : Order::FileOrder;
             [[fallthrough]];
         case 0:
             // As the drill window starts: in the order chosen.
-            result = state.DisplayOrder == Order::FileOrder ? StartSequential(state) : StartRandom(state);
+            result = state.order == Order::FileOrder ? startInFileOrder(state) : startShuffled(state);
             // A start that fails opens no drill window: nothing follows it.
             started = result.ok();
             break;
         case 2:
             if (started)
-                result = state.DisplayOrder == Order::FileOrder ? NextSequential(state) : NextRandom(state);
+                result = state.order == Order::FileOrder ? nextInFileOrder(state) : nextShuffled(state);
             break;
         case 3:
             if (started)
-                result = MarkCorrect(state);
+                result = markCurrentKnown(state);
             writes = true;
             break;
         case 4:
             if (started)
-                result = RevealAnswer(state);
+                result = revealCurrentAnswer(state);
             break;
         case 5:
             if (started)
-                result.failure = UndoCorrect(state);
+                result.failure = undoLastMark(state);
             writes = true;
             break;
         case 6:
             if (started)
-                result = RefreshSet(state);
+                result = clearSetMarks(state);
             writes = true;
             break;
         default: {
@@ -146,22 +146,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(i / R < static_cast<std::size_t>(set.questions));
             FUZZ_CHECK(after[i] == '0' || after[i] == '1');
             if (op % 8 != 6)
-                FUZZ_CHECK(static_cast<std::int32_t>(i / R) + 1 == state.CurrentRecord);
+                FUZZ_CHECK(static_cast<std::int32_t>(i / R) + 1 == state.currentRecord);
         }
         // The counters are the file's; only a failure may leave them unknown,
         // and then no score is recorded.
         FUZZ_CHECK(state.countsKnown || faulty);
         if (state.countsKnown) {
-            FUZZ_CHECK(state.QuestionCount == set.questions);
-            FUZZ_CHECK(state.CorrectCount == set.marked);
+            FUZZ_CHECK(state.questionCount == set.questions);
+            FUZZ_CHECK(state.knownCount == set.marked);
         }
         // The shown record is a record of the set.
-        if (result.ok() && state.CurrentRecord >= 1 && state.CurrentRecord <= state.QuestionCount && op % 8 != 5
+        if (result.ok() && state.currentRecord >= 1 && state.currentRecord <= state.questionCount && op % 8 != 5
             && op % 8 != 6 && result.shown != QuestionRecord()) {
-            FUZZ_CHECK(std::memcmp(result.shown.data(), after.data() + (state.CurrentRecord - 1) * R, R) == 0
+            FUZZ_CHECK(std::memcmp(result.shown.data(), after.data() + (state.currentRecord - 1) * R, R) == 0
                        || op % 8 == 3);
         }
-        FUZZ_CHECK(state.CurrentRecord >= 0 && state.CurrentRecord <= state.QuestionCount + 1);
+        FUZZ_CHECK(state.currentRecord >= 0 && state.currentRecord <= state.questionCount + 1);
     }
     RecordFile::failWritesForTesting(0);
     Random::useFixedSeed(std::nullopt);

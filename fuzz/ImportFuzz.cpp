@@ -5,10 +5,10 @@
 #include "FuzzSupport.h"
 #include "LinesModel.h"
 
-#include "choose/TextImport.h"
-#include "data/Cp932Text.h"
-#include "data/QuestionRecord.h"
-#include "data/SetFile.h"
+#include "core/exchange/TextImport.h"
+#include "core/sets/Cp932Text.h"
+#include "core/sets/QuestionRecord.h"
+#include "core/sets/SetFile.h"
 
 #include <cstring>
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lines = fuzz::linesOf(text);
     const std::size_t blocks = (lines.size() + 5) / 6;
     FUZZ_CHECK(result.blocks == static_cast<std::int64_t>(blocks));
-    FUZZ_CHECK(result.written == static_cast<std::int64_t>(blocks));
+    FUZZ_CHECK(result.recordsWritten == static_cast<std::int64_t>(blocks));
     // The only failure a memory file allows: a source ending inside a block.
     FUZZ_CHECK(result.failureCount == (lines.size() % 6 != 0 ? 1 : 0));
 
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t b = 0; b < blocks; ++b) {
         QuestionRecord r;
         FUZZ_CHECK(file.read(static_cast<std::int32_t>(b + 1), r) == RecordFile::ReadResult::Record);
-        FUZZ_CHECK(r.No() == static_cast<std::int16_t>(b + 1));
-        FUZZ_CHECK(!r.isMarked() && r.Correct() == "0");
+        FUZZ_CHECK(r.number() == static_cast<std::int16_t>(b + 1));
+        FUZZ_CHECK(!r.isKnown() && r.Correct() == "0");
         for (std::size_t i = 1; i < 6; ++i) {
             const std::size_t n = b * 6 + i;
             const std::string want = field(n < lines.size() ? lines[n] : std::string(), widths[i], encoding);

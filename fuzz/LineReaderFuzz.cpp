@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "LinesModel.h"
 
-#include "platform/LineReader.h"
+#include "core/system/LineReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,9 +3,9 @@
 
 #include "FuzzSupport.h"
 
-#include "data/Cp932Text.h"
-#include "data/QuestionRecord.h"
-#include "data/ScoreRecord.h"
+#include "core/scores/ScoreRecord.h"
+#include "core/sets/Cp932Text.h"
+#include "core/sets/QuestionRecord.h"
 
 #include <cstring>
 
@@ -34,11 +34,11 @@ void questionRecord(fuzz::Input& in)
     const std::string raw = in.bytes(QuestionRecord::Size);
     std::memcpy(r.data(), raw.data(), raw.size());
 
-    FUZZ_CHECK(r.No() == int16At(r.data()));
+    FUZZ_CHECK(r.number() == int16At(r.data()));
     for (const auto& text : {r.Question(), r.Answer(), r.Note(), r.Source(), r.Correct(), r.EndMark()})
         FUZZ_CHECK(fuzz::validUtf8(text));
     FUZZ_CHECK(r.isEndMarked() == (std::memcmp(r.data() + QuestionRecord::EndMarkOffset, "end", 3) == 0));
-    FUZZ_CHECK(r.isMarked() == (std::to_integer<char>(r.bytes()[QuestionRecord::CorrectOffset]) == '1'));
+    FUZZ_CHECK(r.isKnown() == (std::to_integer<char>(r.bytes()[QuestionRecord::CorrectOffset]) == '1'));
 
     // Each setter writes its own field, in its field form, and nothing else.
     const std::string text = in.bytes(in.byte());
@@ -64,8 +64,8 @@ void questionRecord(fuzz::Input& in)
     }
     QuestionRecord numbered = r;
     const auto no = static_cast<std::int16_t>(in.u16());
-    numbered.setNo(no);
-    FUZZ_CHECK(numbered.No() == no);
+    numbered.setNumber(no);
+    FUZZ_CHECK(numbered.number() == no);
     FUZZ_CHECK(sameOutside(r.bytes(), numbered.bytes(), 0, 2));
 }
 

@@ -4,9 +4,9 @@
 
 #include "FuzzSupport.h"
 
-#include "data/Cp932Text.h"
-#include "data/ScoreRecord.h"
-#include "data/ScoreTable.h"
+#include "core/scores/ScoreRecord.h"
+#include "core/scores/ScoreTable.h"
+#include "core/sets/Cp932Text.h"
 
 #include <cstring>
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const auto q = static_cast<std::int16_t>(in.u16());
         const auto c = static_cast<std::int16_t>(in.u16());
-        FUZZ_CHECK(!RecordScore(path, name, q, c));
+        FUZZ_CHECK(!recordScore(path, name, q, c));
 
         const std::string after = fuzz::readFile(path);
         const std::string key = Cp932::fixedWidth(name, ScoreRecord::FileNameWidth);

@@ -6,11 +6,7 @@
 
 #include <functional>
 
-// Drives a modal window that a call about to be made will open (and wait
-// for): once a visible top-level window of type W shows up, act(window) runs
-// inside that window's event loop. If none shows up within a few seconds,
-// every modal window is closed so that the waiting call returns, and
-// *missed (if given) is set.
+// The visible top-level window of type W, or null.
 template <class W>
 W* visibleWindow()
 {
@@ -20,6 +16,11 @@ W* visibleWindow()
     return nullptr;
 }
 
+// Drives a modal window that a call about to be made will open (and wait
+// for): once a visible top-level window of type W shows up, act(window) runs
+// inside that window's event loop. If none shows up within a few seconds,
+// every modal window is closed so that the waiting call returns, and
+// *missed (if given) is set.
 template <class W>
 void whenShown(std::function<void(W*)> act, bool* missed = nullptr, int triesLeft = 500)
 {

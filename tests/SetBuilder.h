@@ -1,8 +1,9 @@
 #pragma once
 
-#include "data/QuestionRecord.h"
+#include "core/sets/QuestionRecord.h"
 #include "TempDir.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,27 @@ struct Q
 inline QuestionRecord makeRecord(int no, const Q& q)
 {
     QuestionRecord r;
-    r.setNo(static_cast<std::int16_t>(no));
+    r.setNumber(static_cast<std::int16_t>(no));
     r.setQuestion(q.question);
     r.setAnswer("answer " + q.question);
     r.setNote("note " + q.question);
     r.setSource("source " + q.question);
     r.setCorrect(q.marked ? "1" : "0");
     r.setEndMark(q.end ? "end" : "   ");
+    return r;
+}
+
+// The 256 bytes of a record from the bytes of its text fields as stored
+// unpadded (question, answer, note, source, end mark), each padded with
+// spaces to its width, and its mark.
+inline std::string recordBytes(int no, const std::array<std::string, 5>& texts, char mark = '0')
+{
+    std::string r(QuestionRecord::Size, ' ');
+    r[0] = static_cast<char>(no & 0xFF);
+    r[1] = static_cast<char>((no >> 8) & 0xFF);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        r.replace(QuestionRecord::TextFields[i].offset, texts[i].size(), texts[i]);
+    r[QuestionRecord::CorrectOffset] = mark;
     return r;
 }
 

@@ -3,15 +3,15 @@
 // with HOME in a folder of that user's own. The program file's directory is
 // pointed at <prefix>/bin; everything after that is the program's own
 // start-up and directory logic.
-#include "app/Module1.h"
-#include "app/frmMain.h"
-#include "choose/Dialog.h"
-#include "choose/Form4.h"
-#include "data/Cp932Text.h"
-#include "drill/Form1.h"
-#include "platform/HelpViewer.h"
-#include "platform/MsgBox.h"
-#include "platform/ProgramDirectory.h"
+#include "core/sets/Cp932Text.h"
+#include "core/system/ProgramDirectory.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Startup.h"
+#include "ui/choose/OrderChooser.h"
+#include "ui/choose/SetChooser.h"
+#include "ui/drill/DrillWindow.h"
+#include "ui/widgets/HelpWindow.h"
+#include "ui/widgets/MessageBox.h"
 #include "ModalWindow.h"
 #include "TempDir.h"
 
@@ -40,8 +40,8 @@ private:
 
     // Closing the main window ends the program's event loops for good, so
     // only the last start of the run is closed; earlier ones are hidden.
-    static void hideMainWindow() { Module1::mainWindow()->hide(); }
-    static void closeMainWindow() { Module1::mainWindow()->mnuFileExit->trigger(); }
+    static void hideMainWindow() { app::mainWindow()->hide(); }
+    static void closeMainWindow() { app::mainWindow()->exitAction->trigger(); }
 
 private slots:
     void initTestCase()
@@ -50,10 +50,10 @@ private slots:
         QVERIFY2(::geteuid() != 0, "run as an ordinary user");
         QVERIFY(qEnvironmentVariableIsEmpty("XDG_DATA_HOME"));
         setProgramDirectory((m_prefix + "/bin").toStdString());
-        MsgBoxTesting::start();
+        MessageBoxTesting::start();
     }
 
-    void cleanup() { MsgBoxTesting::takeShown(); }
+    void cleanup() { MessageBoxTesting::takeShown(); }
 
     // Installed files are read-only to the learner: a data directory placed
     // among them cannot be made, which start-up says, and the program opens.
@@ -61,15 +61,15 @@ private slots:
     {
         const QString blocked = m_prefix + "/share";
         qputenv("XDG_DATA_HOME", blocked.toUtf8());
-        Module1::Main();
+        app::start();
         qunsetenv("XDG_DATA_HOME");
 
-        QVERIFY(Module1::mainWindow() && Module1::mainWindow()->isVisible());
-        const auto shown = MsgBoxTesting::takeShown();
+        QVERIFY(app::mainWindow() && app::mainWindow()->isVisible());
+        const auto shown = MessageBoxTesting::takeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].code, 48);
+        QCOMPARE(shown[0].kind, MessageKind::Warn);
         QCOMPARE(shown[0].title, QStringLiteral("Cardeno"));
-        QCOMPARE(shown[0].prompt,
+        QCOMPARE(shown[0].text,
                  QStringLiteral("データを保存するフォルダーを作成できません。正解の印と成績は保存されません。\n\n")
                      + blocked + QStringLiteral("/Cardeno\nアクセスが拒否されました。"));
         QVERIFY(!fs::exists((blocked + "/Cardeno").toStdString()));
@@ -79,8 +79,8 @@ private slots:
     void firstStartCopiesTheSetsAndADrillMarksAndScoresThere()
     {
         QVERIFY(!fs::exists(data()));
-        Module1::Main();
-        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+        app::start();
+        QVERIFY(MessageBoxTesting::takeShown().isEmpty());
         QCOMPARE(QString::fromStdString(dataDirectory()), QString::fromStdString(data()));
 
         // Every pristine set, byte for byte, owned and writable by the learner.
@@ -97,28 +97,28 @@ private slots:
         // 問題選択 → Level 1 Part 01 → 順表示 → 知っている → 閉じる.
         bool missed = false;
         QString question;
-        whenShown<Dialog>(
-            [&](Dialog* dialog) {
-                whenShown<Form4>(
-                    [&](Form4* order) {
-                        whenShown<Form1>(
-                            [&](Form1* drill) {
-                                question = drill->Text1->toPlainText().trimmed();
-                                QTest::mouseClick(drill->Command1, Qt::LeftButton);
-                                QTest::mouseClick(drill->Command4, Qt::LeftButton);
+        whenShown<SetChooser>(
+            [&](SetChooser* dialog) {
+                whenShown<OrderChooser>(
+                    [&](OrderChooser* order) {
+                        whenShown<DrillWindow>(
+                            [&](DrillWindow* drill) {
+                                question = drill->questionBox->toPlainText().trimmed();
+                                QTest::mouseClick(drill->knownButton, Qt::LeftButton);
+                                QTest::mouseClick(drill->closeButton, Qt::LeftButton);
                             },
                             &missed);
-                        QTest::mouseClick(order->Command1, Qt::LeftButton);
+                        QTest::mouseClick(order->fileOrderButton, Qt::LeftButton);
                     },
                     &missed);
-                dialog->Option1->setChecked(true);
-                QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+                dialog->setButtons[0]->setChecked(true);
+                QTest::mouseClick(dialog->okButton, Qt::LeftButton);
             },
             &missed);
-        Module1::mainWindow()->mnuSample->trigger();
+        app::mainWindow()->chooseSetAction->trigger();
         QVERIFY(!missed);
         QVERIFY(!question.isEmpty());
-        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+        QVERIFY(MessageBoxTesting::takeShown().isEmpty());
 
         // The mark: byte 252 of the first record, in the learner's copy only.
         const std::string pristine = readBytes(share() + "/sets/Level 1 Part 01.cdq");
@@ -138,16 +138,16 @@ private slots:
         QCOMPARE(table[51] | table[53], 0);
 
         // The help comes from the installed share folder.
-        Module1::mainWindow()->mnuHelpContents->trigger();
-        QVERIFY(HelpViewer::instance());
-        QCOMPARE(HelpViewer::instance()->browser->source(),
+        app::mainWindow()->helpContentsAction->trigger();
+        QVERIFY(HelpWindow::instance());
+        QCOMPARE(HelpWindow::instance()->browser->source(),
                  QUrl::fromLocalFile(QString::fromStdString(share()) + "/help/index.html"));
-        HelpViewer::quit();
+        HelpWindow::quit();
         hideMainWindow();
 
         // The next start leaves the learner's marked copy as it is.
-        Module1::Main();
-        QVERIFY(MsgBoxTesting::takeShown().isEmpty());
+        app::start();
+        QVERIFY(MessageBoxTesting::takeShown().isEmpty());
         QVERIFY(readBytes(data() + "/Level 1 Part 01.cdq") == marked);
         closeMainWindow();
     }

@@ -6,19 +6,15 @@ checker=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A clean tree: a core file with its header, a window, a platform stand-in.
+# A clean tree: a core file, a command, a shared widget, a window.
 clean_tree() {
-  rm -rf "$work/src" "$work/build"
-  mkdir -p "$work/src/data" "$work/src/drill" "$work/src/platform" "$work/src/app" "$work/build"
-  printf '#include "data/Set.h"\n#include "platform/File.h"\n#include <string>\n' > "$work/src/data/Set.cpp"
-  printf '#pragma once\n#include <vector>\n' > "$work/src/data/Set.h"
-  printf '#include "platform/File.h"\n' > "$work/src/platform/File.cpp"
-  printf '#pragma once\n' > "$work/src/platform/File.h"
-  printf '#include "drill/Window.h"\n#include "data/Set.h"\n#include <QDialog>\n' > "$work/src/drill/Window.cpp"
-  printf '#pragma once\nclass Window;\n' > "$work/src/drill/Window.h"
-  printf '#pragma once\n' > "$work/src/app/Info.h"
-  printf '%s\n' "$work/src/data/Set.cpp" "$work/src/platform/File.cpp" > "$work/build/sources-cardeno_core.txt"
-  printf '%s\n' "$work/src/drill/Window.cpp" > "$work/build/sources-cardeno_ui.txt"
+  rm -rf "$work/src"
+  mkdir -p "$work/src/core/sets" "$work/src/cli" "$work/src/ui/widgets" "$work/src/ui/drill"
+  printf '#include "core/sets/Set.h"\n#include <string>\n' > "$work/src/core/sets/Set.cpp"
+  printf '#pragma once\n#include <vector>\n' > "$work/src/core/sets/Set.h"
+  printf '#include "core/sets/Set.h"\n#include <cstdio>\n' > "$work/src/cli/Command.cpp"
+  printf '#include <QWidget>\n#include "core/sets/Set.h"\n' > "$work/src/ui/widgets/Box.cpp"
+  printf '#include "ui/widgets/Box.h"\n#include "core/sets/Set.h"\n#include <QDialog>\n' > "$work/src/ui/drill/Window.cpp"
 }
 
 failed=0
@@ -29,7 +25,7 @@ while IFS='|' read -r name file text expect says; do
     mkdir -p "$(dirname "$work/src/$file")"
     printf '%b' "$text" >> "$work/src/$file"
   fi
-  out=$("$checker" "$work/build" "$work/src" 2>&1)
+  out=$("$checker" "$work/src" 2>&1)
   status=$?
   if [ "$status" != "$expect" ] || [[ $out != *"$says"* ]]; then
     echo "FAIL $name: exit $status (want $expect), output: $out"
@@ -38,24 +34,15 @@ while IFS='|' read -r name file text expect says; do
     echo "ok   $name"
   fi
 done <<'CASES'
-clean tree passes|||0|the core includes no Qt
-core file includes Qt|data/Set.cpp|#include <QString>\n|1|core file data/Set.cpp includes Qt header <QString>
-a header no core file reaches may include Qt|data/Unused.h|#include <QtCore/QList>\n|0|the core includes no Qt
-core includes a window header without Qt in it|data/Set.h|#include "drill/Window.h"\n|1|core file data/Set.h includes window header "drill/Window.h"
-platform includes app|platform/File.h|#include "app/Info.h"\n|1|platform file platform/File.h includes a header of app/ or about/
-platform includes about|platform/Other.cpp|  #include "about/Viewer.h"\n|1|platform file platform/Other.cpp includes a header of app/ or about/
-a window may include Qt and the core|drill/Window.h|#include <QWidget>\n#include "data/Set.h"\n|0|the core includes no Qt
+clean tree passes|||0|core/ and cli/ include no Qt
+core file includes Qt|core/sets/Set.cpp|#include <QString>\n|1|core/sets/Set.cpp includes a Qt header: #include <QString>
+core header includes Qt in a sub-folder|core/sets/Set.h|  #  include <QtCore/QList>\n|1|core/sets/Set.h includes a Qt header
+core includes a window|core/sets/Set.h|#include "ui/drill/Window.h"\n|1|core/sets/Set.h includes a header of ui/ or cli/
+core includes a command|core/sets/Set.cpp|#include "cli/Command.h"\n|1|includes a header of ui/ or cli/
+a command includes Qt|cli/Command.cpp|#include <QCoreApplication>\n|1|cli/Command.cpp includes a Qt header
+a command includes a widget|cli/Command.cpp|#include "ui/widgets/Box.h"\n|1|cli/Command.cpp includes a header of ui/
+a shared widget includes a window|ui/widgets/Box.cpp|#include "ui/drill/Window.h"\n|1|ui/widgets/Box.cpp includes a header of a window's folder
+a window may include Qt, widgets and the core|ui/drill/Window.h|#include <QWidget>\n#include "ui/widgets/Box.h"\n#include "core/sets/Set.h"\n|0|core/ and cli/ include no Qt
+a comment naming Qt is no include|core/sets/Set.h|// like <QString>\n|0|core/ and cli/ include no Qt
 CASES
-
-# Qt reached only transitively: Set.h -> Deep.h -> <QtCore/QList>.
-clean_tree
-printf '#include "data/Deep.h"\n' >> "$work/src/data/Set.h"
-printf '#pragma once\n#include <QtCore/QList>\n' > "$work/src/data/Deep.h"
-out=$("$checker" "$work/build" "$work/src" 2>&1)
-if [ $? = 1 ] && [[ $out == *"core file data/Deep.h includes Qt header <QtCore/QList>"* ]]; then
-  echo "ok   Qt reached two headers down"
-else
-  echo "FAIL Qt reached two headers down: $out"
-  failed=1
-fi
 exit $failed

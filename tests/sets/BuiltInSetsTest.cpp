@@ -1,8 +1,8 @@
 // The 24 question sets that come with the program, read as committed in the
 // source tree: their shape, their marks and their text.
 
-#include "data/Cp932Text.h"
-#include "data/QuestionRecord.h"
+#include "core/sets/Cp932Text.h"
+#include "core/sets/QuestionRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_P(BuiltInSet, HoldsFiftyUnmarkedQuestionsEndingAtTheLast)
     for (std::size_t k = 1; k <= records.size(); ++k) {
         const QuestionRecord& r = records[k - 1];
         SCOPED_TRACE("record " + std::to_string(k) + ": " + r.Question());
-        EXPECT_EQ(r.No(), static_cast<std::int16_t>(k));
+        EXPECT_EQ(r.number(), static_cast<std::int16_t>(k));
         EXPECT_EQ(r.Correct(), "0");
         EXPECT_EQ(r.isEndMarked(), k == QuestionsPerSet) << "end mark \"" << r.EndMark() << '"';
         EXPECT_NE(trimmed(r.Question()), "");

@@ -1,0 +1,254 @@
+#include "ui/reports/ScoreTableWindow.h"
+
+#include "core/scores/ScoreRecord.h"
+#include "core/scores/ScoreTable.h"
+#include "core/sets/Cp932Text.h"
+#include "core/system/ProgramDirectory.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Startup.h"
+#include "ui/widgets/DataGrid.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/Twips.h"
+
+#include "ModalWindow.h"
+#include "TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct Score
+{
+    std::string name;
+    int questions;
+    int correct;
+};
+
+std::string tableOf(const std::vector<Score>& scores)
+{
+    std::string bytes;
+    for (const auto& s : scores) {
+        ScoreRecord r;
+        r.setFileName(s.name);
+        r.setQuestionCount(static_cast<std::int16_t>(s.questions));
+        r.setCorrectCount(static_cast<std::int16_t>(s.correct));
+        bytes.append(reinterpret_cast<const char*>(r.data()), ScoreRecord::Size);
+    }
+    return bytes;
+}
+
+QString field(const std::string& text) { return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50))); }
+
+} // namespace
+
+using Rows = QList<QStringList>; // {name, questions, correct, percent} per filled row
+
+class ScoreTableWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+    std::optional<ProgramDirectoryForTesting> m_programDirectory;
+    std::optional<MessageBoxTesting::Script> m_boxes;
+
+    std::string table() const { return m_dir->file("seisekihyo.txt"); }
+
+    // Filled rows in record order, then exactly two empty rows.
+    static void verifyGrid(const DataGrid& grid, const Rows& rows)
+    {
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 1 + rows.size() + 2);
+        for (int r = 1; r <= rows.size(); ++r) {
+            QCOMPARE(grid.cellText(r, 0), QString::number(r));
+            QCOMPARE(grid.cellText(r, 1), field(rows[r - 1][0].toStdString()));
+            for (int c = 2; c <= 4; ++c)
+                QCOMPARE(grid.cellText(r, c), rows[r - 1][c - 1]);
+        }
+        for (int r = rows.size() + 1; r < grid.rowCount(); ++r)
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(grid.cellText(r, c), QString());
+    }
+
+private slots:
+    void initTestCase() { app::initApplication(); }
+
+    void init()
+    {
+        m_dir = std::make_unique<TempDir>();
+        m_programDirectory.emplace(m_dir->path());
+        m_boxes.emplace();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(MessageBoxTesting::takeShown().size(), 0);
+        m_boxes.reset();
+        m_programDirectory.reset();
+        m_dir.reset();
+    }
+
+    void windowAsDesigned()
+    {
+        // Built, not loaded: the table is not read.
+        ScoreTableWindow window;
+        QCOMPARE(window.objectName(), QStringLiteral("ScoreTableWindow"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("成績一覧表"));
+        QCOMPARE(window.size(), twipsSize(8175, 3690));
+        DataGrid* grid = window.findChild<DataGrid*>("grid");
+        QCOMPARE(grid, window.grid);
+        QCOMPARE(grid->geometry(), twipsRect(120, 240, 7935, 3255));
+        const QStringList headers{"番号", "ファイル名", "問題数", "正解数", "正解率(%)"};
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(grid->cellText(0, c), headers[c]);
+            QCOMPARE(grid->fixedAlignment(c), int(DataGrid::AlignCenterCenter));
+        }
+        QCOMPARE(grid->columnAlignment(0), int(DataGrid::AlignCenterCenter));
+        const int widths[] = {500, 4855, 800, 800};
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(grid->columnWidth(c), widths[c]);
+        QCOMPARE(grid->userResizing(), int(DataGrid::ResizeBoth));
+        QCOMPARE(grid->font().pointSizeF(), 9.0);
+        QVERIFY(!std::filesystem::exists(table()));
+    }
+
+    void absentTableIsCreatedAndShownEmpty()
+    {
+        QVERIFY(!std::filesystem::exists(table()));
+        ScoreTableWindow window;
+        window.load();
+        verifyGrid(*window.grid, {});
+        QVERIFY(std::filesystem::exists(table()));
+        QCOMPARE(std::filesystem::file_size(table()), 0u);
+    }
+
+    void showsEveryRecordInFileOrder()
+    {
+        writeBytes(table(),
+                   tableOf({{"Level 1 Part 01.cdq", 20, 3},
+                            {"Level 2 Part 13.cdq", 3, 2},
+                            {"zero correct.cdq", 20, 0},
+                            {"zero questions.cdq", 0, 5},
+                            {"negative questions.cdq", -3, 2},
+                            {"negative correct.cdq", 3, -2},
+                            {"Level 1 Part 01.cdq", 4, 1},
+                            {"単語帳.cdq", 7, 1},
+                            {"all.cdq", 10, 10},
+                            {"seven.cdq", 100, 7},
+                            {"most.cdq", 32767, 32767},
+                            {"least.cdq", -32768, -32768}}));
+        ScoreTableWindow window;
+        window.load();
+        verifyGrid(*window.grid,
+                   {{"Level 1 Part 01.cdq", "20", "3", "15"},
+                    {"Level 2 Part 13.cdq", "3", "2", "66.6666666666667"},
+                    {"zero correct.cdq", "20", "0", ""},
+                    {"zero questions.cdq", "0", "5", ""},
+                    {"negative questions.cdq", "-3", "2", ""},
+                    {"negative correct.cdq", "3", "-2", ""},
+                    {"Level 1 Part 01.cdq", "4", "1", "25"},
+                    {"単語帳.cdq", "7", "1", "14.2857142857143"},
+                    {"all.cdq", "10", "10", "100"},
+                    {"seven.cdq", "100", "7", "7"},
+                    {"most.cdq", "32767", "32767", "100"},
+                    {"least.cdq", "-32768", "-32768", ""}});
+        // The name keeps its trailing spaces.
+        QCOMPARE(window.grid->cellText(1, 1), QStringLiteral("Level 1 Part 01.cdq") + QString(31, QLatin1Char(' ')));
+    }
+
+    void trailingPieceEndsTheTable()
+    {
+        writeBytes(table(), tableOf({{"a.cdq", 1, 1}, {"b.cdq", 2, 1}, {"c.cdq", 3, 1}}) + std::string(20, 'x'));
+        ScoreTableWindow window;
+        window.load();
+        verifyGrid(*window.grid,
+                   {{"a.cdq", "1", "1", "100"}, {"b.cdq", "2", "1", "50"}, {"c.cdq", "3", "1", "33.3333333333333"}});
+        QCOMPARE(std::filesystem::file_size(table()), 3u * 54 + 20);
+    }
+
+    void largestTableIsShownWhole()
+    {
+        std::vector<Score> scores(MaxScores, Score{"s.cdq", 3, 1});
+        scores.back() = {"last.cdq", 4, 3};
+        writeBytes(table(), tableOf(scores));
+        ScoreTableWindow window;
+        window.load();
+        const DataGrid& grid = *window.grid;
+        QCOMPARE(grid.rowCount(), 1 + MaxScores + 2);
+        QCOMPARE(grid.cellText(MaxScores, 0), QStringLiteral("32767"));
+        QCOMPARE(grid.cellText(MaxScores, 1), field("last.cdq"));
+        QCOMPARE(grid.cellText(MaxScores, 4), QStringLiteral("75"));
+        QCOMPARE(grid.cellText(MaxScores + 1, 0), QString());
+    }
+
+    void recordsPastTheLimitAreReported()
+    {
+        // Only a change made outside the program can grow the table this far.
+        std::vector<Score> scores(MaxScores + 2, Score{"s.cdq", 3, 1});
+        scores[MaxScores - 1] = {"last shown.cdq", 2, 1};
+        writeBytes(table(), tableOf(scores));
+        ScoreTableWindow window;
+        window.load();
+        const DataGrid& grid = *window.grid;
+        QCOMPARE(grid.rowCount(), 1 + MaxScores + 2);
+        QCOMPARE(grid.cellText(MaxScores, 0), QStringLiteral("32767"));
+        QCOMPARE(grid.cellText(MaxScores, 1), field("last shown.cdq"));
+        QCOMPARE(grid.cellText(MaxScores + 1, 1), QString());
+        const auto shown = MessageBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageKind::Warn);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("32767")), qPrintable(shown[0].text));
+    }
+
+    void unreadableTableIsReported()
+    {
+        // A folder stands where the table should be.
+        std::filesystem::create_directory(table());
+        ScoreTableWindow window;
+        window.load();
+        const auto shown = MessageBoxTesting::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageKind::Warn);
+        QVERIFY2(shown[0].text.contains(QString::fromStdString(table())), qPrintable(shown[0].text));
+        const DataGrid& grid = *window.grid;
+        QCOMPARE(grid.cellText(0, 4), QStringLiteral("正解率(%)"));
+        for (int r = 1; r < grid.rowCount(); ++r)
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(grid.cellText(r, c), QString());
+        QVERIFY(std::filesystem::is_directory(table()));
+    }
+
+    void mainMenuShowsTheTableModally()
+    {
+        writeBytes(table(), tableOf({{"Level 1 Part 01.cdq", 20, 3}}));
+        MainWindow main;
+        main.show();
+        bool seen = false;
+        bool missed = false;
+        whenShown<ScoreTableWindow>(
+            [&](ScoreTableWindow* window) {
+                seen = true;
+                [&] {
+                    QVERIFY(window->isModal());
+                    QCOMPARE(window->parentWidget(), &main);
+                    verifyGrid(*window->grid, {{"Level 1 Part 01.cdq", "20", "3", "15"}});
+                }();
+                window->close();
+            },
+            &missed);
+        main.scoreTableAction->trigger();
+        QVERIFY(!missed);
+        QVERIFY(seen);
+        QVERIFY(!main.findChild<ScoreTableWindow*>());
+    }
+};
+
+QTEST_MAIN(ScoreTableWindowTest)
+#include "ScoreTableWindowTest.moc"
