@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 namespace {
 MainWindow* g_mainWindow = nullptr;
@@ -19,13 +20,15 @@ namespace app {
 
 MainWindow* mainWindow() { return g_mainWindow; }
 
-void initApplication()
+namespace {
+
+// Everything but the window icon.
+void setUpApplication()
 {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setOrganizationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/cardeno.svg")));
     // Lets the desktop match the windows to the installed menu entry.
     QApplication::setDesktopFileName(QStringLiteral("org.cardeno.Cardeno"));
     // The windows were laid out for a Japanese desktop's default font: a
@@ -33,9 +36,21 @@ void initApplication()
     QApplication::setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
+// Reading an SVG icon loads Qt's icon engine plugin, which the splash does
+// not need: start() sets it once the main window is up.
+void setWindowIcon() { QApplication::setWindowIcon(QIcon(QStringLiteral(":/cardeno.svg"))); }
+
+} // namespace
+
+void initApplication()
+{
+    setUpApplication();
+    setWindowIcon();
+}
+
 void start()
 {
-    initApplication();
+    setUpApplication();
     auto* splash = new SplashWindow;
     splash->show();
     // Drawn now, before the main window is created: nothing else gets a chance to paint it.
@@ -45,6 +60,7 @@ void start()
     g_mainWindow = new MainWindow;
     g_mainWindow->restorePlacement(splash);
     g_mainWindow->show();
+    QTimer::singleShot(0, g_mainWindow, setWindowIcon);
 
     // Installed, the learner's sets and scores get a directory of their own;
     // the program opens all the same when it cannot be made ready.

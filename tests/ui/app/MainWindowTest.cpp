@@ -263,7 +263,7 @@ private slots:
         QVERIFY(w->isVisible());
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<SplashWindow*>(top) || !top->isVisible());
-        QVERIFY(!QApplication::windowIcon().isNull());
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         w->close();
     }
 };

@@ -41,12 +41,12 @@ private:
     // What the windows of the chain looked like when each came up.
     struct Seen
     {
-        bool form4 = false;
-        bool dialogVisibleWithForm4 = true;
-        bool form1 = false;
-        bool form4VisibleWithForm1 = true;
-        QString form1Caption;
-        QString form1Question;
+        bool orderChooser = false;
+        bool setChooserVisibleWithOrderChooser = true;
+        bool drill = false;
+        bool orderChooserVisibleWithDrill = true;
+        QString drillCaption;
+        QString drillQuestion;
     };
 
     // Answers OrderChooser with `order` ("1", "2") or its close box (""), then, if a
@@ -54,24 +54,25 @@ private:
     static void driveOrderAndDrill(const QString& order, Seen& seen, bool& missed)
     {
         whenShown<OrderChooser>(
-            [&seen, &missed, order](OrderChooser* form4) {
-                seen.form4 = true;
-                seen.dialogVisibleWithForm4 = visibleWindow<SetChooser>() != nullptr;
+            [&seen, &missed, order](OrderChooser* orderChooser) {
+                seen.orderChooser = true;
+                seen.setChooserVisibleWithOrderChooser = visibleWindow<SetChooser>() != nullptr;
                 if (order.isEmpty()) {
-                    form4->close();
+                    orderChooser->close();
                     return;
                 }
                 whenShown<DrillWindow>(
-                    [&seen](DrillWindow* form1) {
-                        seen.form1 = true;
-                        seen.form4VisibleWithForm1 = visibleWindow<OrderChooser>() != nullptr;
-                        seen.form1Caption = form1->windowTitle();
-                        seen.form1Question = form1->questionBox->toPlainText().trimmed();
-                        QTest::mouseClick(form1->knownButton, Qt::LeftButton);
-                        QTest::mouseClick(form1->closeButton, Qt::LeftButton);
+                    [&seen](DrillWindow* drill) {
+                        seen.drill = true;
+                        seen.orderChooserVisibleWithDrill = visibleWindow<OrderChooser>() != nullptr;
+                        seen.drillCaption = drill->windowTitle();
+                        seen.drillQuestion = drill->questionBox->toPlainText().trimmed();
+                        QTest::mouseClick(drill->knownButton, Qt::LeftButton);
+                        QTest::mouseClick(drill->closeButton, Qt::LeftButton);
                     },
                     &missed);
-                QTest::mouseClick(order == "1" ? form4->fileOrderButton : form4->shuffledButton, Qt::LeftButton);
+                QTest::mouseClick(order == "1" ? orderChooser->fileOrderButton : orderChooser->shuffledButton,
+                                  Qt::LeftButton);
             },
             &missed);
     }
@@ -220,8 +221,8 @@ private slots:
         driveOrderAndDrill(QString(), seen, missed);
         QTest::mouseClick(dialog.okButton, Qt::LeftButton);
         QVERIFY(!missed);
-        QVERIFY(seen.form4);
-        QVERIFY(!seen.dialogVisibleWithForm4);
+        QVERIFY(seen.orderChooser);
+        QVERIFY(!seen.setChooserVisibleWithOrderChooser);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(state().paddedFileName, fileName.toStdString() + std::string(50 - fileName.size(), ' '));
         QCOMPARE(state().directory, programDirectory());
@@ -243,7 +244,7 @@ private slots:
         bool missed = false;
         driveOrderAndDrill(QString(), seen, missed);
         QTest::mouseClick(dialog.okButton, Qt::LeftButton);
-        QVERIFY(!missed && seen.form4);
+        QVERIFY(!missed && seen.orderChooser);
         QCOMPARE(state().directory, programDirectory());
         QCOMPARE(state().paddedFileName, std::string("mine.cdq").append(42, ' '));
     }
@@ -276,7 +277,7 @@ private slots:
         bool missed = false;
         driveOrderAndDrill(QString(), seen, missed);
         QTest::mouseClick(dialog.okButton, Qt::LeftButton);
-        QVERIFY(!missed && seen.form4);
+        QVERIFY(!missed && seen.orderChooser);
     }
 
     void closingTheSetChooserChangesNothing()
@@ -371,17 +372,17 @@ private slots:
         Seen seen;
         bool missed = false;
         whenShown<DrillWindow>(
-            [&seen](DrillWindow* form1) {
-                seen.form1 = true;
-                seen.form4VisibleWithForm1 = visibleWindow<OrderChooser>() != nullptr;
-                seen.form1Caption = form1->windowTitle();
-                form1->close();
+            [&seen](DrillWindow* drill) {
+                seen.drill = true;
+                seen.orderChooserVisibleWithDrill = visibleWindow<OrderChooser>() != nullptr;
+                seen.drillCaption = drill->windowTitle();
+                drill->close();
             },
             &missed);
         QTest::mouseClick(order == "1" ? form.fileOrderButton : form.shuffledButton, Qt::LeftButton);
-        QVERIFY(!missed && seen.form1);
-        QVERIFY(!seen.form4VisibleWithForm1);
-        QCOMPARE(seen.form1Caption, caption);
+        QVERIFY(!missed && seen.drill);
+        QVERIFY(!seen.orderChooserVisibleWithDrill);
+        QCOMPARE(seen.drillCaption, caption);
         QCOMPARE(state().order, orderFromText(order.toStdString()));
         QVERIFY(!form.isVisible());
     }
@@ -415,19 +416,19 @@ private slots:
 
         // The chain has unwound: no chooser or drill window is left.
         QVERIFY(!missed);
-        QVERIFY(seen.form1);
-        QVERIFY(!seen.form4VisibleWithForm1);
+        QVERIFY(seen.drill);
+        QVERIFY(!seen.orderChooserVisibleWithDrill);
         QVERIFY(!visibleWindow<SetChooser>() && !visibleWindow<OrderChooser>() && !visibleWindow<DrillWindow>());
         QVERIFY(!QApplication::activeModalWidget());
         QTRY_COMPARE(QApplication::activeWindow(), &main);
-        QCOMPARE(seen.form1Caption,
+        QCOMPARE(seen.drillCaption,
                  order == "1" ? QStringLiteral("Cardeno　　順表示") : QStringLiteral("Cardeno　ランダム表示"));
 
         // One mark at offset 252 of the question answered, and the score beside the program.
         const std::string marks = marksOf(set);
         QCOMPARE(std::count(marks.begin(), marks.end(), '1'), 2);
         QCOMPARE(marks[1], '1');
-        const int answered = seen.form1Question.mid(1).toInt();
+        const int answered = seen.drillQuestion.mid(1).toInt();
         QCOMPARE(marks[answered - 1], '1');
         const std::string table = readBytes(inProgramDirectory("seisekihyo.txt"));
         QCOMPARE(table.size(), ScoreRecord::Size);

@@ -137,7 +137,7 @@ private:
     QString at(const QString& name) const { return QString::fromStdString(m_dir->path()) + '/' + name; }
     std::string bytesAt(const QString& path) const { return readBytes(path.toStdString()); }
 
-    ImportWindow* shownForm3()
+    ImportWindow* shownImportWindow()
     {
         auto* form = new ImportWindow;
         form->show();
@@ -182,7 +182,7 @@ private slots:
 
     // ---- ImportWindow ----
 
-    void form3ControlsAreInPlace()
+    void importWindowControlsAreInPlace()
     {
         ImportWindow form;
         QCOMPARE(form.windowTitle(), QStringLiteral("インポート"));
@@ -224,9 +224,9 @@ private slots:
         QVERIFY(!form.cancelButton->isDefault() && !form.cancelButton->autoDefault());
     }
 
-    void form3OpensOnTheCurrentDirectoryWithFocusOnTheSourceDrive()
+    void importWindowOpensOnTheCurrentDirectoryWithFocusOnTheSourceDrive()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         QCOMPARE(form->sourceDriveList->drive(), m_a);
         QCOMPARE(form->targetDriveList->drive(), m_a);
         QCOMPARE(form->sourceFolderList->path(), m_src);
@@ -243,16 +243,16 @@ private slots:
         }
     }
 
-    void form3SelectingASourceFileProposesItsFullName()
+    void importWindowSelectingASourceFileProposesItsFullName()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         clickRow(form->sourceFileList, rowOf(form->sourceFileList, "words.txt"));
         QCOMPARE(form->targetNameBox->text(), QStringLiteral("words.txt"));
     }
 
-    void form3TargetDirectoryFollowsTheSourceButNotTheOtherWay()
+    void importWindowTargetDirectoryFollowsTheSourceButNotTheOtherWay()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         openRow(form->targetFolderList, rowOf(form->targetFolderList, m_a));
         QCOMPARE(form->targetFolderList->path(), m_a);
         QCOMPARE(form->sourceFolderList->path(), m_src);
@@ -264,9 +264,9 @@ private slots:
         QCOMPARE(form->targetFolderList->path(), at("a/src/sub")); // the target chosen before is gone
     }
 
-    void form3TargetDriveFollowsTheSourceDriveButNotTheOtherWay()
+    void importWindowTargetDriveFollowsTheSourceDriveButNotTheOtherWay()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         pickNextDrive(form->sourceDriveList);
         QCOMPARE(form->sourceDriveList->drive(), m_b);
         QCOMPARE(form->targetDriveList->drive(), m_b);
@@ -282,9 +282,9 @@ private slots:
         QCOMPARE(form->sourceFolderList->path(), m_b);
     }
 
-    void form3DriveWithoutMediumStepsBackSilently()
+    void importWindowDriveWithoutMediumStepsBackSilently()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         pickNextDrive(form->sourceDriveList); // B
         openRow(form->sourceFolderList, rowOf(form->sourceFolderList, at("b/sets")));
         QCOMPARE(form->targetFolderList->path(), at("b/sets"));
@@ -304,9 +304,9 @@ private slots:
         QCOMPARE(MessageBoxTesting::shown().size(), 0);
     }
 
-    void form3OkImportsClosesAndSaysNothing()
+    void importWindowOkImportsClosesAndSaysNothing()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         clickRow(form->sourceFileList, rowOf(form->sourceFileList, "words.txt"));
         openRow(form->targetFolderList, rowOf(form->targetFolderList, m_a));
         openRow(form->targetFolderList, rowOf(form->targetFolderList, at("a/out")));
@@ -323,9 +323,9 @@ private slots:
         QCOMPARE(bytes.substr(508, 4), std::string("0end"));
     }
 
-    void form3TypedNameGetsCdqEvenWhenItHasIt()
+    void importWindowTypedNameGetsCdqEvenWhenItHasIt()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         clickRow(form->sourceFileList, rowOf(form->sourceFileList, "words.txt"));
         form->targetNameBox->clear();
         QTest::keyClicks(form->targetNameBox, "mine.cdq");
@@ -333,9 +333,9 @@ private slots:
         QVERIFY(std::filesystem::exists(at("a/src/mine.cdq.cdq").toStdString()));
     }
 
-    void form3FailureClosesTheWindowThenShowsOneMessage()
+    void importWindowFailureClosesTheWindowThenShowsOneMessage()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         clickRow(form->sourceFileList, rowOf(form->sourceFileList, "broken.txt"));
         QTest::mouseClick(form->okButton, Qt::LeftButton);
         QVERIFY(form.isNull() || !form->isVisible());
@@ -354,9 +354,9 @@ private slots:
         QCOMPARE(bytes.substr(308, 50), std::string(50, ' '));
     }
 
-    void form3WithoutASelectedFileCreatesAnEmptyTargetAndTellsTheUser()
+    void importWindowWithoutASelectedFileCreatesAnEmptyTargetAndTellsTheUser()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         QTest::mouseClick(form->okButton, Qt::LeftButton);
         QCOMPARE(MessageBoxTesting::takeShown().size(), 1);
         // With the name box empty the target is named ".cdq".
@@ -364,9 +364,9 @@ private slots:
         QCOMPARE(std::filesystem::file_size(at("a/src/.cdq").toStdString()), std::uintmax_t(0));
     }
 
-    void form3CancelClosesWithoutImporting()
+    void importWindowCancelClosesWithoutImporting()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         clickRow(form->sourceFileList, rowOf(form->sourceFileList, "words.txt"));
         QTest::mouseClick(form->cancelButton, Qt::LeftButton);
         QTRY_VERIFY(form.isNull());
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(MessageBoxTesting::shown().size(), 0);
     }
 
-    void form3MenuShowsOneWindowWithoutWaiting()
+    void importWindowMenuShowsOneWindowWithoutWaiting()
     {
         MainWindow main;
         main.openImportWindow(); // returns at once: the window is not modal
@@ -560,7 +560,7 @@ private slots:
 
     void importedSetIsDrilledThroughTheOpenDialog()
     {
-        QPointer<ImportWindow> form = shownForm3();
+        QPointer<ImportWindow> form = shownImportWindow();
         clickRow(form->sourceFileList, rowOf(form->sourceFileList, "words.txt"));
         QTest::mouseClick(form->okButton, Qt::LeftButton);
         QCOMPARE(MessageBoxTesting::takeShown().size(), 0);
