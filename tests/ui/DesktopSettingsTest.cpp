@@ -16,7 +16,12 @@
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 
 #include <memory>
@@ -70,6 +75,11 @@ QString plainCaption(QString text)
     return text;
 }
 
+QColor brushColour(const QBrush& brush, const QColor& otherwise)
+{
+    return brush.style() == Qt::NoBrush ? otherwise : brush.color();
+}
+
 struct Problems
 {
     QStringList found;
@@ -92,6 +102,31 @@ struct Problems
                          .arg(room);
     }
 };
+
+// Every run of text of a rich-text page (the help) against the background it
+// is drawn on: its own, its table cell's, its block's, or the page's.
+void checkPage(const QString& name, const QTextBrowser* browser, Problems& problems)
+{
+    const QTextDocument* document = browser->document();
+    const QPalette& pal = browser->palette();
+    const QColor page = brushColour(document->rootFrame()->frameFormat().background(), pal.color(QPalette::Base));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QColor behind = brushColour(block.blockFormat().background(), page);
+        const QTextCursor cursor(block);
+        if (const QTextTable* table = cursor.currentTable())
+            behind = brushColour(table->cellAt(cursor).format().background(), behind);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text().trimmed().isEmpty())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            const QColor text
+                = brushColour(format.foreground(), pal.color(format.isAnchor() ? QPalette::Link : QPalette::Text));
+            problems.contrast(name, browser, QStringLiteral("\"%1\"").arg(fragment.text().left(20)), text,
+                              brushColour(format.background(), behind));
+        }
+    }
+}
 
 // Every text of the window against its background, and every caption
 // against the room its control has for it.
@@ -132,6 +167,8 @@ void checkWindow(const QString& name, QWidget* window, Problems& problems)
         } else if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty()) {
             problems.contrast(name, w, QStringLiteral("title"), pal.color(QPalette::WindowText), backgroundBehind(w));
             problems.fit(name, w, group->title(), metrics.horizontalAdvance(group->title()), group->width());
+        } else if (auto* browser = qobject_cast<QTextBrowser*>(w)) {
+            checkPage(name, browser, problems);
         } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
             problems.contrast(name, w, QStringLiteral("text"), pal.color(QPalette::Text), pal.color(QPalette::Base));
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
