@@ -127,6 +127,8 @@ void visitAbout(const Visit& visit, const QString& fixture)
 void visitMessageBox(const Visit& visit)
 {
     whenShown<QMessageBox>([&visit](QMessageBox* box) {
+        if (!QTest::qWaitForWindowExposed(box))
+            qWarning("message-box was not exposed");
         visit(QStringLiteral("message-box"), box);
         box->reject();
     });
