@@ -3,6 +3,7 @@
 #include "core/system/AppInfo.h"
 #include "core/system/SystemInfoProgram.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/FixedColours.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/Twips.h"
@@ -69,9 +70,7 @@ AboutDialog::AboutDialog(QWidget* owner)
 
     titleLabel = plainLabel(this, "titleLabel", twipsRect(2040, 480, 2295, 480));
     titleLabel->setFont(designFont(QStringLiteral("Times New Roman"), 21.75, true));
-    QPalette black = titleLabel->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    titleLabel->setPalette(black);
+    setDesignWindowText(titleLabel, Qt::black);
 
     editionLabel = plainLabel(this, "editionLabel", twipsRect(2640, 1080, 1455, 255), QStringLiteral("単語カード版"));
     editionLabel->setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true));

@@ -59,6 +59,10 @@ QRect reachablePlacement(const QRect& stored)
     return QRect(place, stored.size().boundedTo(room));
 }
 
+// A Wayland compositor places the windows itself and tells no program
+// where they are: the stored place is neither applied nor overwritten there.
+bool placesWindowsItself() { return QGuiApplication::platformName() == QStringLiteral("wayland"); }
+
 QAction* separator(QMenu* menu, bool visible = true)
 {
     QAction* a = menu->addSeparator();
@@ -142,7 +146,8 @@ void MainWindow::restorePlacement(QWidget* splash)
         QRect(twips(m_loadedTwips[0]), twips(m_loadedTwips[1]), twips(m_loadedTwips[2]), twips(m_loadedTwips[3])));
     m_placedPixels = {placed.x(), placed.y(), placed.width(), placed.height()};
     m_outerSize = placed.size();
-    move(placed.topLeft());
+    if (!placesWindowsItself())
+        move(placed.topLeft());
     applyOuterSize();
     if (splash)
         splash->close();
@@ -159,9 +164,11 @@ bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     // The frame's size is known only once the window manager has framed the
-    // window; then the stored outer size is applied again, once.
+    // window (a Wayland window draws its frame itself, known by its first
+    // paint); then the stored outer size is applied again, once.
     if (m_outerSize.isValid()
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::Paint)) {
         const QSize frame = frameGeometry().size() - geometry().size();
         if (frame != QSize(0, 0)) {
             const QSize outer = m_outerSize;
@@ -187,9 +194,10 @@ void MainWindow::savePlacement()
         const std::array<int, 4> pixels{outer.x(), outer.y(), outer.width(), outer.height()};
         for (std::size_t i = 0; i < Placements.size(); ++i) {
             // A value the window still shows as the load placed it is kept as
-            // stored, finer than a pixel, and off screen if it was.
-            const float value
-                = m_placedPixels[i] == pixels[i] ? m_loadedTwips[i] : static_cast<float>(toTwips(pixels[i]));
+            // stored, finer than a pixel, and off screen if it was; so is the
+            // place where the desktop does not say it (kept for an X11 session).
+            const bool kept = m_placedPixels[i] == pixels[i] || (i < 2 && placesWindowsItself());
+            const float value = kept ? m_loadedTwips[i] : static_cast<float>(toTwips(pixels[i]));
             settings->setValue(Placements[i].key, QString::number(static_cast<double>(value), 'g', 7));
         }
     }

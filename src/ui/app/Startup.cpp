@@ -33,7 +33,8 @@ void setUpApplication()
     QApplication::setDesktopFileName(QStringLiteral("org.cardeno.Cardeno"));
     // The windows were laid out for a Japanese desktop's default font: a
     // proportional Gothic at 9 points, whose Latin letters are narrow too.
-    QApplication::setFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    // The desktop's font setting does not change it (see keepApplicationFont).
+    keepApplicationFont(designFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
 // Reading an SVG icon loads Qt's icon engine plugin, which the splash does

@@ -8,6 +8,7 @@
 #include "ui/widgets/CentreOnScreen.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/FitText.h"
+#include "ui/widgets/FixedColours.h"
 #include "ui/widgets/KeepOpenOnEscape.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/SvgImage.h"
@@ -28,17 +29,11 @@ const QColor LightGrey(0xC0, 0xC0, 0xC0); // &H00C0C0C0&
 const QColor Green(0x00, 0xFF, 0x00);     // &H0000FF00&
 const QColor Red(0xFF, 0x00, 0x00);       // &H000000FF&
 
-// The desktop's button-face colour, as the application palette has it.
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
-
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-void setBackground(QWidget* w, const QColor& colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, colour);
-    w->setPalette(pal);
-}
+// A fixed background comes with the default desktop's text colour, which
+// reads on it under any colour scheme.
+void setBackground(QWidget* w, const QColor& colour) { setFixedBoxColours(w, colour); }
 
 // A multi-line, read-only box that still takes the focus, as its text can be selected.
 QPlainTextEdit* multiLineBox(QWidget* parent, const char* name, const QRect& rect, const QString& accessibleName)
@@ -127,9 +122,7 @@ DrillWindow::DrillWindow(DrillState& state, QWidget* parent) : QDialog(parent, S
     countsRule->setFrameShadow(QFrame::Plain);
     countsRule->setLineWidth(1);
     countsRule->setGeometry(twips(5400), twips(3840), twips(6960) - twips(5400) + 1, 1);
-    QPalette linePalette = countsRule->palette();
-    linePalette.setColor(QPalette::WindowText, Qt::black);
-    countsRule->setPalette(linePalette);
+    setDesignWindowText(countsRule, Qt::black);
 
     questionCountCaption
         = designLabel(this, "questionCountCaption", twipsRect(5400, 4080, 735, 255), QStringLiteral("問題数："));
@@ -278,7 +271,9 @@ void DrillWindow::showNext()
     unknownFace->setVisible(false);
     undoArrow->setEnabled(false);
     questionBox->clear();
-    setAnswerColour(buttonFace());
+    // Back on the desktop's button face, with the text colour it pairs with it.
+    setButtonFaceBoxColours(answerBox);
+    setButtonFaceBoxColours(noteBox);
     answerBox->clear();
     noteBox->clear();
 
@@ -315,7 +310,9 @@ void DrillWindow::clearAllMarks()
     const DrillResult result = clearSetMarks(m_state);
     answerBox->clear();
     noteBox->clear();
-    setAnswerColour(buttonFace());
+    // Back on the desktop's button face, with the text colour it pairs with it.
+    setButtonFaceBoxColours(answerBox);
+    setButtonFaceBoxColours(noteBox);
     nextButton->setEnabled(false);
     if (result.failure) {
         // The marks may be cleared in part: show the count the file holds and

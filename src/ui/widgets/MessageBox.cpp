@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,6 +39,23 @@ QMessageBox::Icon iconFor(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// Owned by the active window, unless that one is already closing. Where the
+// desktop tells no window it is active (a Wayland compositor without a
+// keyboard, or the focus elsewhere), the window the learner is working in:
+// the modal one on top, else the main window. The box then comes up over it.
+QWidget* messageOwner()
+{
+    const auto shown = [](QWidget* w) { return w && w->isVisible() ? w : nullptr; };
+    if (QWidget* active = shown(QApplication::activeWindow()))
+        return active;
+    if (QWidget* modal = shown(QApplication::activeModalWidget()))
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 // Shows the box and says whether "はい" was chosen.
 bool show(const QString& text, MessageKind kind)
 {
@@ -48,11 +66,7 @@ bool show(const QString& text, MessageKind kind)
         return kind == MessageKind::AskYesNo && !t.answers.isEmpty() && t.answers.takeFirst() == Answer::Yes;
     }
 
-    // Owned by the active window, unless that one is already closing.
-    QWidget* owner = QApplication::activeWindow();
-    if (owner && !owner->isVisible())
-        owner = nullptr;
-    QMessageBox box(iconFor(kind), title, text, QMessageBox::NoButton, owner);
+    QMessageBox box(iconFor(kind), title, text, QMessageBox::NoButton, messageOwner());
     // Texts carry file names: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     // Wide enough that a short text still leaves room for the title.
