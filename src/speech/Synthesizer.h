@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +37,13 @@ public:
     SpokenAudio speakQuestion(std::string_view questionUtf8) const;
     // The audio of text already reduced to what is to be said.
     SpokenAudio speak(std::string_view spoken) const;
+
+    // Hands on the samples of what is to be said piece by piece, as the
+    // voice makes them, so that playing can begin before the word is
+    // finished. `piece` returns false to stop early. Returns false when
+    // nothing was said (nothing to say, no voice, or stopped at once).
+    using Piece = std::function<bool(std::span<const std::int16_t> samples, int sampleRate)>;
+    bool speak(std::string_view spoken, const Piece& piece) const;
 
     // Makes the voice count as missing for its lifetime, as on a system
     // without it.

@@ -82,6 +82,34 @@ TEST(Synthesizer, OnlyTheEnglishOfAQuestionIsSpoken)
     }
 }
 
+TEST(Synthesizer, PiecesComeInOrderAsTheyAreMadeAndCanBeStopped)
+{
+    const Synthesizer voice;
+    SpokenAudio whole;
+    int pieces = 0;
+    EXPECT_TRUE(voice.speak("internationalization", [&](std::span<const std::int16_t> samples, int sampleRate) {
+        ++pieces;
+        whole.sampleRate = sampleRate;
+        whole.samples.insert(whole.samples.end(), samples.begin(), samples.end());
+        return true;
+    }));
+    // Several pieces, so playing can start early, that make up the whole word.
+    EXPECT_GT(pieces, 1);
+    EXPECT_NEAR(seconds(whole), seconds(voice.speak("internationalization")), 0.1);
+
+    // Stopped after the first piece: nothing more comes.
+    int taken = 0;
+    EXPECT_TRUE(voice.speak("internationalization", [&](std::span<const std::int16_t>, int) {
+        ++taken;
+        return false;
+    }));
+    EXPECT_EQ(taken, 1);
+
+    bool called = false;
+    EXPECT_FALSE(voice.speak("", [&](std::span<const std::int16_t>, int) { return called = true; }));
+    EXPECT_FALSE(called);
+}
+
 TEST(Synthesizer, AMissingVoiceSaysNothing)
 {
     {

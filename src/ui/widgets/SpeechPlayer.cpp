@@ -6,13 +6,13 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
-#include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -59,32 +59,13 @@ qint64 steadyNow()
         .count();
 }
 
-// The samples of one word, read by the sound output; says when it first
-// takes some.
-class SampleSource : public QBuffer
-{
-public:
-    SampleSource(std::function<void()> onFirstRead, QObject* parent)
-        : QBuffer(parent), m_onFirstRead(std::move(onFirstRead))
-    {}
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (m_onFirstRead)
-            std::exchange(m_onFirstRead, {})();
-        return QBuffer::readData(data, maxSize);
-    }
-
-private:
-    std::function<void()> m_onFirstRead;
-};
-
 } // namespace
 
-// Lives on the player's thread: synthesizes a word and plays it. A request
-// older than the latest one asked for is dropped, so pressing again while a
-// word is being made or said goes straight to the new one.
+// Lives on the player's thread: makes a word and plays it while it is being
+// made, the first piece handed to the device as soon as the voice has it. A
+// request older than the latest one asked for is dropped, even half made, so
+// pressing again while a word is being made or said goes straight to the new
+// one.
 class SpeechWorker : public QObject
 {
     Q_OBJECT
@@ -92,7 +73,10 @@ public:
     SpeechWorker(std::shared_ptr<std::atomic<quint64>> latestRequest, const QAudioDevice& device,
                  std::optional<Device> fake)
         : m_latestRequest(std::move(latestRequest)), m_device(device), m_fake(fake)
-    {}
+    {
+        m_feedTimer.setInterval(10);
+        connect(&m_feedTimer, &QTimer::timeout, this, &SpeechWorker::feed);
+    }
     ~SpeechWorker() override { silence(); }
 
     void say(quint64 request, const QString& spoken)
@@ -100,32 +84,32 @@ public:
         if (stale(request))
             return;
         silence();
-        const SpokenAudio audio = m_voice.speak(spoken.toStdString());
-        if (audio.empty() || stale(request))
-            return;
-        if (m_fake) {
-            if (*m_fake == Device::Failing) {
-                emit failed(DeviceFailed);
-                return;
-            }
-            ++speechState().played;
-            emit handed(steadyNow());
-            return;
-        }
-        play(audio);
+        m_voice.speak(spoken.toStdString(), [this, request](std::span<const std::int16_t> samples, int sampleRate) {
+            if (stale(request))
+                return false;
+            if (!m_started && !start(sampleRate))
+                return false;
+            m_pending.append(reinterpret_cast<const char*>(samples.data()),
+                             static_cast<qsizetype>(samples.size_bytes()));
+            feed();
+            return true;
+        });
     }
 
     // Cuts off the word being said, dropping what the device still holds.
     void silence()
     {
+        m_feedTimer.stop();
+        m_pending.clear();
+        m_started = false;
+        m_handed = false;
         if (!m_sink)
             return;
         m_sink->reset();
         m_sink->stop();
         delete m_sink;
         m_sink = nullptr;
-        delete m_source;
-        m_source = nullptr;
+        m_output = nullptr;
     }
 
 signals:
@@ -135,24 +119,61 @@ signals:
 private:
     bool stale(quint64 request) const { return request != m_latestRequest->load(); }
 
-    void play(const SpokenAudio& audio)
+    // Opens the output for a word; false when the device failed.
+    bool start(int sampleRate)
     {
+        m_started = true;
+        if (m_fake) {
+            if (*m_fake == Device::Failing) {
+                emit failed(DeviceFailed);
+                return false;
+            }
+            ++speechState().played;
+            return true;
+        }
         QAudioFormat format;
-        format.setSampleRate(audio.sampleRate);
+        format.setSampleRate(sampleRate);
         format.setChannelCount(1);
         format.setSampleFormat(QAudioFormat::Int16);
-        m_source = new SampleSource([this] { emit handed(steadyNow()); }, this);
-        m_source->setData(reinterpret_cast<const char*>(audio.samples.data()),
-                          static_cast<qsizetype>(audio.samples.size() * sizeof(audio.samples[0])));
-        m_source->open(QIODevice::ReadOnly);
         m_sink = new QAudioSink(m_device, format, this);
         connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
             if (state == QAudio::StoppedState && m_sink && isFailure(m_sink->error()))
                 emit failed(DeviceFailed);
         });
-        m_sink->start(m_source);
-        if (isFailure(m_sink->error()))
+        m_output = m_sink->start();
+        if (!m_output || isFailure(m_sink->error())) {
             emit failed(DeviceFailed);
+            return false;
+        }
+        return true;
+    }
+
+    // Hands the device what it takes of the samples made so far; the rest
+    // waits for the next turn of the timer.
+    void feed()
+    {
+        if (m_fake) {
+            m_pending.clear();
+            handedOnce();
+            return;
+        }
+        if (!m_output)
+            return;
+        const qint64 written = m_output->write(m_pending);
+        if (written > 0) {
+            handedOnce();
+            m_pending.remove(0, written);
+        }
+        if (m_pending.isEmpty())
+            m_feedTimer.stop();
+        else if (!m_feedTimer.isActive())
+            m_feedTimer.start();
+    }
+
+    void handedOnce()
+    {
+        if (!std::exchange(m_handed, true))
+            emit handed(steadyNow());
     }
 
     static bool isFailure(QAudio::Error error)
@@ -165,7 +186,11 @@ private:
     std::optional<Device> m_fake;
     Synthesizer m_voice;
     QAudioSink* m_sink = nullptr;
-    SampleSource* m_source = nullptr;
+    QIODevice* m_output = nullptr; // the sink's, while it plays
+    QByteArray m_pending;          // made, not yet taken by the device
+    QTimer m_feedTimer{this};      // a child, so it moves to the thread with the worker
+    bool m_started = false;
+    bool m_handed = false;
 };
 
 SpeechPlayer::SpeechPlayer(QObject* parent)
@@ -188,8 +213,11 @@ SpeechPlayer::~SpeechPlayer()
 {
     if (!m_thread)
         return;
-    // The worker goes with its thread, and the word being said with it.
+    // Silenced on its own thread while that still runs its events: the sound
+    // output cannot be taken down once the thread is ending. The worker then
+    // goes with its thread.
     ++*m_latestRequest;
+    QMetaObject::invokeMethod(m_worker, &SpeechWorker::silence, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
 }
