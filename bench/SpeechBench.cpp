@@ -7,7 +7,10 @@
 // the one the device reads first; without one, the player's fake device takes
 // it where the device would. The first line says which. Run with
 // QT_QPA_PLATFORM=offscreen for the window.
+#include "app/Module1.h"
 #include "data/SetFile.h"
+#include "drill/DrillState.h"
+#include "drill/Form1.h"
 #include "speech/Synthesizer.h"
 #include "ui/widgets/SpeechPlayer.h"
 
@@ -15,13 +18,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" {
@@ -43,6 +51,15 @@ double nowSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Processor time of this thread: the synthesis itself, whatever else the
+// machine is busy with.
+double threadSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Reference: Flite alone, the same word, the same voice.
 void FliteReference(benchmark::State& state)
 {
@@ -56,30 +73,79 @@ void FliteReference(benchmark::State& state)
 }
 BENCHMARK(FliteReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// From the player being asked to the first buffer handed on.
-void SpeakToFirstBuffer(benchmark::State& state)
+// Waits for the first buffer of the word just asked for; false after 5 s.
+bool waitForFirstBuffer(const qint64& handedAt)
 {
-    SpeechPlayer player;
-    qint64 handedAt = 0;
-    QObject::connect(&player, &SpeechPlayer::firstBufferHanded, [&handedAt](qint64 ns) { handedAt = ns; });
-    for (auto _ : state) {
-        handedAt = 0;
-        const auto start = std::chrono::steady_clock::now();
-        player.speak(QString::fromLatin1(Level3Word));
-        QElapsedTimer timeout;
-        timeout.start();
-        while (handedAt == 0 && timeout.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (handedAt == 0) {
-            state.SkipWithError("no buffer was handed on within 5 s");
-            break;
-        }
-        const auto handed = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(handedAt));
-        state.SetIterationTime(std::chrono::duration<double>(handed - start).count());
-        player.stop();
-    }
+    QElapsedTimer timeout;
+    timeout.start();
+    while (handedAt == 0 && timeout.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return handedAt != 0;
 }
-BENCHMARK(SpeakToFirstBuffer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+double secondsSince(std::chrono::steady_clock::time_point start, qint64 handedAt)
+{
+    const auto handed = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(handedAt));
+    return std::chrono::duration<double>(handed - start).count();
+}
+
+// From F6 pressed in the drill window, over a set whose question is the
+// word, to the first buffer handed to the sound output.
+void KeyToFirstBuffer(benchmark::State& state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "cardeno-speech-bench-XXXXXX").string();
+    const std::string dir = ::mkdtemp(pattern.data());
+    {
+        QuestionRecord r;
+        r.setNo(1);
+        r.setQuestion(Level3Word);
+        r.setAnswer("推薦");
+        r.setCorrect("0");
+        r.setEndMark("end");
+        std::ofstream(dir + "/word.cdq", std::ios::binary)
+            .write(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
+    }
+    DrillState drill;
+    drill.SetDirectory = dir;
+    drill.setSetFileName("word.cdq");
+    drill.DisplayOrder = Order::FileOrder;
+    {
+        Form1 window(drill);
+        if (!window.Form_Load()) {
+            state.SkipWithError("the drill did not start");
+            return;
+        }
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            state.SkipWithError("the drill window did not become active");
+            return;
+        }
+        // The window's player comes with the first word said.
+        QTest::keyClick(window.windowHandle(), Qt::Key_F6);
+        auto* player = window.findChild<SpeechPlayer*>();
+        if (!player) {
+            state.SkipWithError("F6 made no player: is the speaker button off?");
+            return;
+        }
+        qint64 handedAt = 0;
+        QObject::connect(player, &SpeechPlayer::firstBufferHanded, [&handedAt](qint64 ns) { handedAt = ns; });
+        waitForFirstBuffer(handedAt);
+        for (auto _ : state) {
+            handedAt = 0;
+            const auto start = std::chrono::steady_clock::now();
+            QTest::keyClick(window.windowHandle(), Qt::Key_F6);
+            if (!waitForFirstBuffer(handedAt)) {
+                state.SkipWithError("no buffer was handed on within 5 s");
+                break;
+            }
+            state.SetIterationTime(secondsSince(start, handedAt));
+        }
+        window.close();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(KeyToFirstBuffer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 std::vector<std::string> builtInQuestions()
 {
@@ -107,26 +173,36 @@ void SynthesizeBuiltInSets(benchmark::State& state)
 {
     const std::vector<std::string> questions = builtInQuestions();
     const Synthesizer voice;
-    std::vector<double> perWord;
+    std::vector<double> perWord, cpuPerWord;
+    double audioSeconds = 0;
     for (auto _ : state) {
         perWord.clear();
+        cpuPerWord.clear();
+        audioSeconds = 0;
         for (const std::string& question : questions) {
             const double start = nowSeconds();
+            const double cpuStart = threadSeconds();
             const SpokenAudio audio = voice.speakQuestion(question);
+            cpuPerWord.push_back(threadSeconds() - cpuStart);
             perWord.push_back(nowSeconds() - start);
-            benchmark::DoNotOptimize(audio.samples.data());
+            if (!audio.empty())
+                audioSeconds += static_cast<double>(audio.samples.size()) / audio.sampleRate;
         }
     }
-    std::sort(perWord.begin(), perWord.end());
     if (perWord.empty()) {
         state.SkipWithError("no built-in question found");
         return;
     }
-    auto at = [&perWord](double q) { return perWord[static_cast<std::size_t>(q * (perWord.size() - 1))] * 1e3; };
+    std::sort(perWord.begin(), perWord.end());
+    std::sort(cpuPerWord.begin(), cpuPerWord.end());
+    auto at
+        = [](const std::vector<double>& v, double q) { return v[static_cast<std::size_t>(q * (v.size() - 1))] * 1e3; };
     state.counters["words"] = static_cast<double>(perWord.size());
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p90_ms"] = at(0.9);
-    state.counters["max_ms"] = at(1.0);
+    state.counters["median_ms"] = at(perWord, 0.5);
+    state.counters["p90_ms"] = at(perWord, 0.9);
+    state.counters["max_ms"] = at(perWord, 1.0);
+    state.counters["median_cpu_ms"] = at(cpuPerWord, 0.5);
+    state.counters["audio_s"] = audioSeconds;
 }
 BENCHMARK(SynthesizeBuiltInSets)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
@@ -137,6 +213,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Module1::initApplication();
     std::optional<SpeechPlayer::FakeDeviceForTesting> fake;
     if (SpeechPlayer::available()) {
         std::printf("sound output: the system's default device\n");
