@@ -7,11 +7,11 @@
 // the one the device reads first; without one, the player's fake device takes
 // it where the device would. The first line says which. Run with
 // QT_QPA_PLATFORM=offscreen for the window.
-#include "app/Module1.h"
-#include "data/SetFile.h"
-#include "drill/DrillState.h"
-#include "drill/Form1.h"
+#include "core/drill/DrillState.h"
+#include "core/sets/SetFile.h"
 #include "speech/Synthesizer.h"
+#include "ui/app/Startup.h"
+#include "ui/drill/DrillWindow.h"
 #include "ui/widgets/SpeechPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -97,7 +97,7 @@ void KeyToFirstBuffer(benchmark::State& state)
     const std::string dir = ::mkdtemp(pattern.data());
     {
         QuestionRecord r;
-        r.setNo(1);
+        r.setNumber(1);
         r.setQuestion(Level3Word);
         r.setAnswer("推薦");
         r.setCorrect("0");
@@ -106,12 +106,12 @@ void KeyToFirstBuffer(benchmark::State& state)
             .write(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
     }
     DrillState drill;
-    drill.SetDirectory = dir;
-    drill.setSetFileName("word.cdq");
-    drill.DisplayOrder = Order::FileOrder;
+    drill.directory = dir;
+    drill.setFileName("word.cdq");
+    drill.order = Order::FileOrder;
     {
-        Form1 window(drill);
-        if (!window.Form_Load()) {
+        DrillWindow window(drill);
+        if (!window.start()) {
             state.SkipWithError("the drill did not start");
             return;
         }
@@ -213,7 +213,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Module1::initApplication();
+    app::initApplication();
     std::optional<SpeechPlayer::FakeDeviceForTesting> fake;
     if (SpeechPlayer::available()) {
         std::printf("sound output: the system's default device\n");

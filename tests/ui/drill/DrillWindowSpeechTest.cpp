@@ -47,9 +47,9 @@ private:
         qs.back().end = true;
         writeSet(setPath(), qs);
         m_state = DrillState();
-        m_state.SetDirectory = m_dir->path();
-        m_state.setSetFileName("set.cdq");
-        m_state.DisplayOrder = Order::FileOrder;
+        m_state.directory = m_dir->path();
+        m_state.setFileName("set.cdq");
+        m_state.order = Order::FileOrder;
         auto form = std::make_unique<DrillWindow>(m_state);
         if (!form->start())
             return nullptr;
