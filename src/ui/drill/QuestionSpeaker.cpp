@@ -18,7 +18,7 @@ const char* const SpeakEachKey = "SpeakEachQuestion";
 
 } // namespace
 
-QuestionSpeaker::QuestionSpeaker(QWidget* window, const QRect& place) : QObject(window), m_window(window)
+QuestionSpeaker::QuestionSpeaker(QWidget* window, const QRect& place) : QObject(window)
 {
     m_button = new QToolButton(window);
     m_button->setObjectName("speakButton");

@@ -45,7 +45,6 @@ private:
     // The one message of a run about speech, when speech was asked for.
     void tellOnce();
 
-    QWidget* m_window;
     QToolButton* m_button;
     SpeechPlayer* m_player = nullptr;
     QString m_question;

@@ -64,8 +64,9 @@ private:
     static QStringList prompts()
     {
         QStringList list;
+        // Each a warning, with its exclamation icon.
         for (const auto& s : MessageBoxTesting::takeShown())
-            list << s.text;
+            list << (s.kind == MessageKind::Warn ? s.text : MessageBoxTesting::describe(s));
         return list;
     }
 
