@@ -6,6 +6,7 @@
 #include "ui/choose/ImportWindow.h"
 #include "ui/choose/OpenSetDialog.h"
 #include "ui/choose/SetChooser.h"
+#include "ui/drill/QuestionSpeaker.h"
 #include "ui/reports/ScoreTableWindow.h"
 #include "ui/widgets/HelpWindow.h"
 #include "ui/widgets/Twips.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <array>
 #include <cmath>
@@ -103,6 +105,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     viewMenu->setObjectName("viewMenu");
     chooseSetAction = viewMenu->addAction(QStringLiteral("問題選択"), this, &MainWindow::chooseSet);
     scoreTableAction = viewMenu->addAction(QStringLiteral("成績一覧表"), this, &MainWindow::showScoreTable);
+    viewMenu->addSeparator();
+    speakEachQuestionAction = viewMenu->addAction(QStringLiteral("問題を自動で発音"));
+    speakEachQuestionAction->setCheckable(true);
+    connect(speakEachQuestionAction, &QAction::toggled, this, &QuestionSpeaker::setSpeakEachQuestion);
 
     helpMenu = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     helpMenu->setObjectName("helpMenu");
@@ -119,6 +125,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
                                                       {exitAction, "exitAction"},
                                                       {chooseSetAction, "chooseSetAction"},
                                                       {scoreTableAction, "scoreTableAction"},
+                                                      {speakEachQuestionAction, "speakEachQuestionAction"},
                                                       {helpContentsAction, "helpContentsAction"},
                                                       {separatorBeforeAbout, "separatorBeforeAbout"},
                                                       {aboutAction, "aboutAction"}};
@@ -149,6 +156,10 @@ void MainWindow::restorePlacement(QWidget* splash)
     if (!placesWindowsItself())
         move(placed.topLeft());
     applyOuterSize();
+    {
+        const QSignalBlocker restoring(speakEachQuestionAction);
+        speakEachQuestionAction->setChecked(QuestionSpeaker::speakEachQuestion());
+    }
     if (splash)
         splash->close();
 }

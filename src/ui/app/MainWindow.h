@@ -39,6 +39,8 @@ public:
     QMenu* viewMenu;
     QAction* chooseSetAction;
     QAction* scoreTableAction;
+    // Check item: say each new question of a drill as it appears.
+    QAction* speakEachQuestionAction;
     QMenu* helpMenu;
     QAction* helpContentsAction;
     QAction* separatorBeforeAbout;

@@ -4,6 +4,7 @@
 #include "core/scores/ScoreTable.h"
 #include "core/system/AppInfo.h"
 #include "core/system/FailureMessage.h"
+#include "ui/drill/QuestionSpeaker.h"
 #include "ui/reports/ResultFilterChooser.h"
 #include "ui/widgets/CentreOnScreen.h"
 #include "ui/widgets/Controls.h"
@@ -155,6 +156,11 @@ DrillWindow::DrillWindow(DrillState& state, QWidget* parent) : QDialog(parent, S
     connect(resultListButton, &QPushButton::clicked, this, &DrillWindow::showResultList);
     connect(closeButton, &QPushButton::clicked, this, &DrillWindow::closeAndRecordScore);
     addAnswerKeys();
+    // In the free space between the question box and the answer buttons.
+    speaker = new QuestionSpeaker(this, twipsRect(5040, 1380, 480, 480));
+    connect(questionBox, &QPlainTextEdit::textChanged, this,
+            [this] { speaker->showQuestion(questionBox->toPlainText()); });
+    connect(this, &QDialog::finished, speaker, &QuestionSpeaker::stop);
     // No cancel button: Esc does not close the window.
     keepOpenOnEscape(this);
 

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QuestionSpeaker;
 class SvgImage;
 
 // The drill window over the set the state names. Building it touches no
@@ -45,6 +46,8 @@ public:
     QPushButton* nextButton;
     QPushButton* clearMarksButton;
     QPushButton* closeButton;
+    // The speaker button beside the question box and F6: say the question.
+    QuestionSpeaker* speaker;
 
     // Starts the drill. False when it could not start: the user has been
     // told, and the window is not to be shown.

@@ -100,7 +100,9 @@ private slots:
             view << a->text();
         for (QAction* a : w.helpMenu->actions())
             help << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(view, (QStringList{"問題選択", "成績一覧表"}));
+        QCOMPARE(view, (QStringList{"問題選択", "成績一覧表", "", "問題を自動で発音"}));
+        QVERIFY(w.viewMenu->actions()[2]->isSeparator());
+        QVERIFY(w.speakEachQuestionAction->isCheckable());
         QCOMPARE(help, (QStringList{"目次(&C)", "-", "ﾊﾞｰｼﾞｮﾝ情報(&A)"}));
         QVERIFY(w.chooseSetAction->isEnabled() && w.scoreTableAction->isEnabled());
     }
@@ -235,6 +237,41 @@ private slots:
         }
         QCOMPARE(stored("MainLeft"), QString("2250"));
         QCOMPARE(stored("MainTop"), QString("1800"));
+    }
+
+    void speakingEachQuestionIsStoredWithTheOtherSettings_data()
+    {
+        QTest::addColumn<QString>("stored"); // before the start; "-": nothing
+        QTest::addColumn<bool>("checked");
+        QTest::addRow("first start") << "-" << false;
+        QTest::addRow("on") << "1" << true;
+        QTest::addRow("off") << "0" << false;
+        QTest::addRow("not a value of ours") << "yes" << false;
+    }
+
+    void speakingEachQuestionIsStoredWithTheOtherSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, checked);
+        if (stored != "-")
+            store({{"SpeakEachQuestion", stored}});
+        // Built, not loaded: nothing read yet.
+        MainWindow built;
+        QVERIFY(!built.speakEachQuestionAction->isChecked());
+        auto w = loadedMain();
+        QCOMPARE(w->speakEachQuestionAction->isChecked(), checked);
+        // Loading writes nothing back.
+        QCOMPARE(MainWindowTest::stored("SpeakEachQuestion"), stored == "-" ? QString() : stored);
+
+        // Toggled from the menu: stored at once, beside the placement.
+        w->speakEachQuestionAction->trigger();
+        QCOMPARE(MainWindowTest::stored("SpeakEachQuestion"), checked ? QString("0") : QString("1"));
+        w->speakEachQuestionAction->trigger();
+        QCOMPARE(MainWindowTest::stored("SpeakEachQuestion"), checked ? QString("1") : QString("0"));
+        QFile conf(m_config->file("Cardeno/Cardeno.conf").c_str());
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        const QByteArray text = conf.readAll();
+        QVERIFY2(text.startsWith("[Settings]") && text.contains("SpeakEachQuestion="), text.constData());
     }
 
     void storedTextThatIsNotANumberFallsBackToItsDefault()
