@@ -39,6 +39,9 @@ public:
     QMenu* viewMenu;
     QAction* chooseSetAction;
     QAction* scoreTableAction;
+    QAction* separatorBeforeReview;
+    QAction* reviewAction;
+    QAction* progressAction;
     QMenu* helpMenu;
     QAction* helpContentsAction;
     QAction* separatorBeforeAbout;
@@ -51,6 +54,8 @@ public:
     void exitProgram();
     void chooseSet();
     void showScoreTable();
+    void openReview();
+    void openProgress();
     void showHelpContents();
     void showAbout();
 
