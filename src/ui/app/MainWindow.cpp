@@ -8,6 +8,8 @@
 #include "ui/choose/SetChooser.h"
 #include "ui/drill/QuestionSpeaker.h"
 #include "ui/reports/ScoreTableWindow.h"
+#include "ui/review/ProgressWindow.h"
+#include "ui/review/ReviewWindow.h"
 #include "ui/widgets/HelpWindow.h"
 #include "ui/widgets/Twips.h"
 
@@ -105,6 +107,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     viewMenu->setObjectName("viewMenu");
     chooseSetAction = viewMenu->addAction(QStringLiteral("問題選択"), this, &MainWindow::chooseSet);
     scoreTableAction = viewMenu->addAction(QStringLiteral("成績一覧表"), this, &MainWindow::showScoreTable);
+    // The review and the progress charts, after the entries that were there.
+    separatorBeforeReview = separator(viewMenu);
+    reviewAction = viewMenu->addAction(QStringLiteral("今日の復習"), this, &MainWindow::openReview);
+    progressAction = viewMenu->addAction(QStringLiteral("学習の記録"), this, &MainWindow::openProgress);
     viewMenu->addSeparator();
     speakEachQuestionAction = viewMenu->addAction(QStringLiteral("問題を自動で発音"));
     speakEachQuestionAction->setCheckable(true);
@@ -125,6 +131,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
                                                       {exitAction, "exitAction"},
                                                       {chooseSetAction, "chooseSetAction"},
                                                       {scoreTableAction, "scoreTableAction"},
+                                                      {separatorBeforeReview, "separatorBeforeReview"},
+                                                      {reviewAction, "reviewAction"},
+                                                      {progressAction, "progressAction"},
                                                       {speakEachQuestionAction, "speakEachQuestionAction"},
                                                       {helpContentsAction, "helpContentsAction"},
                                                       {separatorBeforeAbout, "separatorBeforeAbout"},
@@ -266,4 +275,19 @@ void MainWindow::showAbout()
     // Modal over the main window until it is closed.
     AboutDialog about(this);
     about.exec();
+}
+
+void MainWindow::openReview()
+{
+    // Returns once the review window has been closed; nothing due, no window.
+    ReviewWindow review(this);
+    if (review.start())
+        review.exec();
+}
+
+void MainWindow::openProgress()
+{
+    ProgressWindow progress(this);
+    if (progress.start())
+        progress.exec();
 }

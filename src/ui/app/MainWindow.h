@@ -41,6 +41,9 @@ public:
     QAction* scoreTableAction;
     // Check item: say each new question of a drill as it appears.
     QAction* speakEachQuestionAction;
+    QAction* separatorBeforeReview;
+    QAction* reviewAction;
+    QAction* progressAction;
     QMenu* helpMenu;
     QAction* helpContentsAction;
     QAction* separatorBeforeAbout;
@@ -53,6 +56,8 @@ public:
     void exitProgram();
     void chooseSet();
     void showScoreTable();
+    void openReview();
+    void openProgress();
     void showHelpContents();
     void showAbout();
 

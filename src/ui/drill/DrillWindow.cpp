@@ -6,6 +6,7 @@
 #include "core/system/FailureMessage.h"
 #include "ui/drill/QuestionSpeaker.h"
 #include "ui/reports/ResultFilterChooser.h"
+#include "ui/review/AnswerRecorder.h"
 #include "ui/widgets/CentreOnScreen.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/FitText.h"
@@ -222,6 +223,7 @@ void DrillWindow::markKnown()
         nextButton->setFocus();
     knownButton->setEnabled(false);
     unknownButton->setEnabled(false);
+    recordAnswer(result.shown.Question(), Answer::Known);
 
     if (result.allKnown) {
         tell(QStringLiteral("全問正解です。"));
@@ -247,6 +249,7 @@ void DrillWindow::answerUnknown()
         nextButton->setFocus();
     knownButton->setEnabled(false);
     unknownButton->setEnabled(false);
+    recordAnswer(result.shown.Question(), Answer::Unknown);
 
     if (result.allShown) {
         warn(QStringLiteral("全問表示しました。"));
@@ -268,6 +271,14 @@ void DrillWindow::undoMark()
     showCounts();
     undoArrow->setVisible(false);
     undoArrow->setEnabled(false);
+    recordAnswer(questionBox->toPlainText().toStdString(), Answer::MarkTakenBack);
+}
+
+void DrillWindow::recordAnswer(const std::string& question, Answer answer)
+{
+    // The history never holds the drill up: a problem is told once per run.
+    AnswerRecorder::record(m_state.directory, m_state.paddedFileName, m_state.currentRecord, question, answer,
+                           AnswerPlace::Drill);
 }
 
 void DrillWindow::showNext()

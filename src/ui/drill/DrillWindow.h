@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <string>
+
+enum class Answer;
 struct DrillResult;
 struct DrillState;
 struct FileFailure;
@@ -77,6 +80,8 @@ private:
     // The answer keys: each acts as a click on its control, and only when
     // that control would take the click.
     void addAnswerKeys();
+    // Adds the answer to the question on screen to the answer history.
+    void recordAnswer(const std::string& question, Answer answer);
 
     DrillState& m_state;
 };

@@ -97,11 +97,11 @@ private slots:
 
         QStringList view, help;
         for (QAction* a : w.viewMenu->actions())
-            view << a->text();
+            view << (a->isSeparator() ? QString("-") : a->text());
         for (QAction* a : w.helpMenu->actions())
             help << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(view, (QStringList{"問題選択", "成績一覧表", "", "問題を自動で発音"}));
-        QVERIFY(w.viewMenu->actions()[2]->isSeparator());
+        // The review's entries, then the speech setting, come after the ones that were there.
+        QCOMPARE(view, (QStringList{"問題選択", "成績一覧表", "-", "今日の復習", "学習の記録", "-", "問題を自動で発音"}));
         QVERIFY(w.speakEachQuestionAction->isCheckable());
         QCOMPARE(help, (QStringList{"目次(&C)", "-", "ﾊﾞｰｼﾞｮﾝ情報(&A)"}));
         QVERIFY(w.chooseSetAction->isEnabled() && w.scoreTableAction->isEnabled());

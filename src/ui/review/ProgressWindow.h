@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QChartView;
+class QLabel;
+
+// 学習の記録: four charts drawn from the answer history: cards known per
+// level over 90 days, answers per day over 30 days, reviews falling due over
+// the next 30 days, and the share of reviews answered 知っている per week
+// next to the 0.9 aimed at. With no history yet, a sentence says so.
+// `ProgressWindow progress(parent); if (progress.start()) progress.exec();`
+class ProgressWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ProgressWindow(QWidget* parent = nullptr);
+
+    // Reads the history and draws. False when it cannot be read: the
+    // learner has been told, and the window is not to be shown.
+    bool start();
+
+    QChartView* knownChart = nullptr;
+    QChartView* answersChart = nullptr;
+    QChartView* dueChart = nullptr;
+    QChartView* retentionChart = nullptr;
+    QLabel* emptyLabel = nullptr;
+};
