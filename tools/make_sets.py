@@ -126,6 +126,9 @@ SENSITIVE = re.compile(
     r"obscenit\w*|profanit\w*|adulter\w*)\b",
     re.I)
 
+SEXUAL_GLOSS = re.compile(r"\b(orgasm|cum|ejaculat\w*|sexual\w*|have sex|copulat\w*|"
+                          r"penis|vagina|genital\w*|masturbat\w*)\b", re.I)
+
 NEGATIVE_PREFIX = re.compile(r"^(un|in|im|il|ir|non|dis)")
 NEGATION = re.compile(r"[不無非未没否]|ない|ません|ぬ$|ず$")
 KATAKANA = re.compile(r"^[\u30a0-\u30ffー・]+$")
@@ -274,8 +277,12 @@ class Candidate:
         self.index = index
         self.strength = strength
         self.rude = bool(sense.tags & RUDE_TAGS)
+        # EDICT tags no sexual sense as such (行く: "to have an orgasm/to
+        # come"); such a sense is never shown, but leaves the word in.
+        sexual = any(SEXUAL_GLOSS.search(g) for g in sense.glosses)
         self.bad = sorted(sense.tags & BAD_TAGS or
-                          {t for t in sense.tags if t.endswith(":")})
+                          {t for t in sense.tags if t.endswith(":")} or
+                          ({"sexual"} if sexual else set()))
         self.field = bool(sense.tags & FIELDS)
         self.polite = bool(sense.tags & {"hon", "hum", "pol"})
         # "to keep (a pet)": a qualified gloss names a narrower sense.
@@ -581,6 +588,8 @@ def note_text(word, definition, examples, limit, wordnet):
                  if len(t) <= limit), None)
     if text is None:
         return None
+    if '"' in text:
+        return text  # the definition quotes its own example
     forms = word_forms(word, wordnet)
     for example in examples:
         if (set(re.findall(r"[a-z]+", example.lower())) & forms
@@ -720,6 +729,8 @@ def judge(word, edict, wordnet, freedict, review):
         raise Rejected("no English definition", log)
     mark = POS_MARKS[pos]
     text = note_text(word, definition, examples, NOTE_BYTES - cp932_length(mark), wordnet)
+    if text is None and word in review.notes:
+        sys.exit(f"{word}: reviewed note is too long: {definition}")
     if text is None:
         raise Rejected("definition too long for the note: " + definition, log)
     note = mark + text
