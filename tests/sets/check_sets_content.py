@@ -78,7 +78,7 @@ class Checker:
             why = meaning_fault(word, cls, meaning, self.edict, review)
             if why:
                 faults.append(f"{word}: {meaning}: {why}")
-        if make_sets.is_negative_word(word, self.wordnet, note[3:]) and not all(
+        if make_sets.is_negative_word(word, self.wordnet, note[3:], cls) and not all(
                 make_sets.NEGATION.search(m) for m in answer.split("、")):
             faults.append(f"{word}: negative word answered without negation: {answer}")
         return faults
