@@ -598,6 +598,7 @@ def note_text(word, definition, examples, limit, wordnet):
     that without its parenthesised remarks. Then the
     first of WordNet's examples that uses the word itself, in quotes, where
     it fits. None when no wording fits."""
+    definition = definition.strip()
     first = definition.split(";")[0].strip()
     bare = re.sub(r"\s*\([^()]*\)", "", first)
     text = next((t for t in (definition, first, bare) if len(t) <= limit), None)
