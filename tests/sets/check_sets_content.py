@@ -2,9 +2,12 @@
 """Holds every built-in card to the rules a program can check against the
 dictionaries: each meaning is one EDICT gives for the word in the
 question's word class, untagged (not archaic, slang, rude ...), or one the
-level's review file approves; no word beside its inflection; 24 sets of 50
-questions and no word twice. Needs the Debian packages edict and
-wordnet-base.
+level's review file approves; no note cut off with "..." or defining the
+word by itself; no answer holding two spellings of one word; no な after a
+word EDICT gives only as a noun; no word beside its inflection; 24 sets of
+50 questions and no word twice; the levels drawn one after another down the
+spoken ranking the generator wrote beside the set texts. Needs the Debian
+packages edict and wordnet-base.
 
 Usage: check_sets_content.py [SOURCE_DIR]
 """
@@ -56,13 +59,62 @@ def meaning_fault(word, cls, meaning, edict, review):
     return "not given by EDICT for this word in this word class"
 
 
+def headwords(edict):
+    """Headword (kanji, or kana of a kana-only entry) -> its entries."""
+    found = {}
+    for hits in edict.values():
+        for entry, _, _ in hits:
+            for head in {entry.kanji, entry.kana}:
+                if head:
+                    found.setdefault(head, {})[id(entry)] = entry
+    return {head: list(entries.values()) for head, entries in found.items()}
+
+
+def word_forms(word):
+    return {word, word + "s", word + "es", word + "ed", word + "d", word + "ing",
+            word[:-1] + "ing", word + word[-1] + "ed", word + word[-1] + "ing",
+            word[:-1] + "ies", word[:-1] + "ied"}
+
+
 class Checker:
     """The checks, apart from the files, so they can be tried on a fixture."""
 
-    def __init__(self, edict, wordnet, reviews):
+    def __init__(self, edict, wordnet, reviews, heads=None):
         self.edict = edict
         self.wordnet = wordnet
         self.reviews = reviews
+        self.heads = heads if heads is not None else headwords(edict)
+
+    def spelling_twins(self, meanings):
+        """Pairs of meanings that are one word spelt two ways: EDICT gives
+        them the same reading and the same first sense (十分、充分)."""
+        twins = []
+        for i, a in enumerate(meanings):
+            for b in meanings[i + 1:]:
+                ba, bb = make_sets.bare_meaning(a), make_sets.bare_meaning(b)
+                if ba == bb:
+                    continue
+                main_a, main_b = self.main_entry(ba), self.main_entry(bb)
+                if main_a and main_b and (main_a.kana, main_a.senses[0].glosses) == (
+                        main_b.kana, main_b.senses[0].glosses):
+                    twins.append(f"{a}、{b}")
+        return twins
+
+    def main_entry(self, head):
+        """The entry a kanji headword is read by: its common one, else its
+        first (角 is read かど, though EDICT also reads it すみ)."""
+        entries = [e for e in self.heads.get(head, []) if e.kanji == head and e.senses]
+        entries.sort(key=lambda e: (not e.common, e.line_no))
+        return entries[0] if entries else None
+
+    def noun_with_na(self, meaning):
+        """A meaning written with な though EDICT gives its word in no
+        adjectival-noun class (突然な is written 突然の where EDICT says so)."""
+        if not meaning.endswith("な") or len(meaning) < 2 or meaning in self.heads:
+            return False  # おかしな is a word of its own
+        entries = self.heads.get(meaning[:-1], [])
+        return bool(entries) and not any("adj-na" in sense.pos
+                                          for e in entries for sense in e.senses)
 
     def card_faults(self, level, word, answer, note):
         faults = []
@@ -71,6 +123,19 @@ class Checker:
             return [f"{word}: note has no word-class mark: {note}"]
         if not re.search(r"[A-Za-z]{2}", note[3:]):
             faults.append(f"{word}: note has no English definition")
+        if note.rstrip().endswith("..."):
+            faults.append(f"{word}: note cut off: {note}")
+        # The leading wording, without its examples and remarks, must not
+        # use the word it defines ("keep in a certain state").
+        wording = re.sub(r'\([^()]*\)', "", re.sub(r'"[^"]*"', "", note[3:])).split(";")[0]
+        if set(re.findall(r"[a-z]+", wording.lower())) & word_forms(word):
+            faults.append(f"{word}: note defines the word by itself: {note}")
+        meanings = answer.split("、")
+        for twins in self.spelling_twins(meanings):
+            faults.append(f"{word}: two spellings of one word: {twins}")
+        for meaning in meanings if cls == "a" else []:
+            if self.noun_with_na(meaning):
+                faults.append(f"{word}: {meaning}: な after a word EDICT gives only as a noun")
         review = self.reviews.get(level, make_sets.Review())
         for meaning in answer.split("、"):
             if len(meaning) < 2 and not re.match(r"[\u4e00-\u9fff]", meaning):
@@ -78,8 +143,8 @@ class Checker:
             why = meaning_fault(word, cls, meaning, self.edict, review)
             if why:
                 faults.append(f"{word}: {meaning}: {why}")
-        if make_sets.is_negative_word(word, self.wordnet, note[3:]) and not all(
-                make_sets.NEGATION.search(m) for m in answer.split("、")):
+        if make_sets.is_negative_word(word, self.wordnet, note[3:], cls) and not all(
+                make_sets.NEGATION.search(m) for m in meanings):
             faults.append(f"{word}: negative word answered without negation: {answer}")
         return faults
 
@@ -89,6 +154,41 @@ class Checker:
             for base in sorted(self.wordnet.bases(word) & words):
                 faults.append(f"{word} is an inflection of {base}, also asked")
         return faults
+
+
+def read_ranks(path):
+    """word -> (rank, SCOWL band, level or None) from the generator's table."""
+    ranks = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            rank, word, _, band, level = line.rstrip("\n").split("\t")
+            ranks[word] = (int(rank), int(band), None if level == "-" else int(level))
+    return ranks
+
+
+def level_faults(levels, ranks):
+    """Whether the levels were drawn one after another down the spoken
+    ranking: each asked word ranked and marked with its level, every word of
+    a level heard more often than every word of the next, no word of
+    SCOWL's two commoner bands in Level 3. levels: level -> words."""
+    faults = []
+    for level, words in sorted(levels.items()):
+        for word in sorted(words):
+            if word not in ranks:
+                faults.append(f"{word}: not in the ranking")
+            elif ranks[word][2] != level:
+                faults.append(f"{word}: asked in level {level}, ranked for {ranks[word][2]}")
+            elif level == 3 and ranks[word][1] <= 20:
+                faults.append(f"{word}: a basic word (SCOWL band {ranks[word][1]}) in level 3")
+    for level in sorted(levels)[:-1]:
+        last = max((ranks[w][0], w) for w in levels[level] if w in ranks)
+        first = min((ranks[w][0], w) for w in levels[level + 1] if w in ranks)
+        if last > first:
+            faults.append(f"level {level} asks {last[1]} (rank {last[0]}), level {level + 1}"
+                          f" asks the commoner {first[1]} (rank {first[0]})")
+    return faults
 
 
 class Inputs:
@@ -127,6 +227,13 @@ class CheckerCatchesFaults(unittest.TestCase):
             ("dance", "踊り", "【名】", "no English definition"),
             ("never", "いつも", "【副】not ever", "without negation"),
             ("egg", "卵", "an ovum", "no word-class mark"),
+            ("accurate", "正確な", "【形】(of ideas, images, representations, expressions)...",
+             "note cut off"),
+            ("keep", "保つ", "【動】keep in a certain state \"keep clean\"", "by itself"),
+            ("deserve", "値する", "【動】be worthy or deserving", "by itself"),
+            ("enough", "十分な、充分な", "【形】as much as is needed", "two spellings"),
+            ("stretch", "伸びる、延びる", "【動】become longer", "two spellings"),
+            ("true", "問題な", "【形】a source of difficulty", "問題な: な after a word"),
         ]
         for word, answer, note, expected in cases:
             with self.subTest(word=word, answer=answer):
@@ -139,10 +246,26 @@ class CheckerCatchesFaults(unittest.TestCase):
             ("similar", "似ている", "【形】alike"),
             ("egg", "卵", "【名】an ovum"),
             ("sister", "姉", "【名】a female sibling"),  # approved in the review
+            # The word inside an example or a remark is no circle.
+            ("father", "父", "【名】a male parent (also a term of address to your father)"),
+            ("sudden", "突然な", "【形】happening without warning \"a sudden storm\""),
+            ("begin", "始まる、始める", "【動】take the first step"),  # two words, one kanji
         ]
         for word, answer, note in cases:
             with self.subTest(word=word):
                 self.assertEqual(self.checker.card_faults(1, word, answer, note), [])
+
+    def test_levels_out_of_ranking_order(self):
+        ranks = {"go": (0, 10, 1), "eat": (1, 10, 1), "desk": (2, 10, 2), "egg": (3, 20, 2),
+                 "polynomial": (4, 35, 3), "kitchen": (5, 20, 3)}
+        self.assertEqual(level_faults({1: {"go", "eat"}, 2: {"desk", "egg"},
+                                       3: {"polynomial"}}, ranks), [])
+        faults = level_faults({1: {"go", "desk"}, 2: {"eat", "egg"},
+                               3: {"polynomial", "kitchen", "deem"}}, ranks)
+        for expected in ("desk: asked in level 1", "eat: asked in level 2",
+                         "kitchen: a basic word", "deem: not in the ranking",
+                         "level 1 asks desk (rank 2), level 2 asks the commoner eat"):
+            self.assertTrue(any(expected in f for f in faults), (expected, faults))
 
     def test_word_beside_its_inflection(self):
         faults = self.checker.inflection_faults({"bake", "baked", "absorb", "funds", "fund",
@@ -175,6 +298,29 @@ class BuiltInSets(unittest.TestCase):
         self.assertEqual(len(words), len(set(words)),
                          sorted({w for w in words if words.count(w) > 1}))
         self.assertEqual(self.checker.inflection_faults(set(words)), [])
+
+    def test_levels_follow_the_spoken_ranking(self):
+        ranks = read_ranks(os.path.join(ROOT, "tools", "sets-text", make_sets.RANKS_FILE))
+        levels = {}
+        for name, blocks in self.sets.items():
+            levels.setdefault(int(name.split()[1]), set()).update(b[1] for b in blocks)
+        self.assertEqual(level_faults(levels, ranks), [])
+
+    def test_basic_words_first_and_no_academic_ones(self):
+        levels = {}
+        for name, blocks in self.sets.items():
+            for block in blocks:
+                levels[block[1]] = int(name.split()[1])
+        # Words a beginner learns in the first school years, which the
+        # written-text ranking once left out or put late.
+        for word in ("come", "go", "eat", "drink", "sleep", "buy", "money", "mother", "father",
+                     "today", "tomorrow", "week", "new", "bad", "happy", "dog", "cat"):
+            self.assertEqual(levels.get(word), 1, word)
+        for word in ("food", "book", "car", "hot", "cold", "teacher", "student"):
+            self.assertIn(levels.get(word), (1, 2), word)
+        for word in ("establish", "obtain", "determine", "indicate", "seek", "individual",
+                     "polynomial", "allotment", "deem"):
+            self.assertNotIn(levels.get(word), (1, 2), word)
 
     def test_every_card_keeps_the_rules(self):
         faults = []
