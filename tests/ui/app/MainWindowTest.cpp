@@ -101,7 +101,8 @@ private slots:
         for (QAction* a : w.helpMenu->actions())
             help << (a->isSeparator() ? QString("-") : a->text());
         // The review's entries, then the speech setting, come after the ones that were there.
-        QCOMPARE(view, (QStringList{"問題選択", "成績一覧表", "-", "今日の復習", "学習の記録", "-", "問題を自動で発音"}));
+        QCOMPARE(view,
+                 (QStringList{"問題選択", "成績一覧表", "-", "今日の復習", "学習の記録", "-", "問題を自動で発音"}));
         QVERIFY(w.speakEachQuestionAction->isCheckable());
         QCOMPARE(help, (QStringList{"目次(&C)", "-", "ﾊﾞｰｼﾞｮﾝ情報(&A)"}));
         QVERIFY(w.chooseSetAction->isEnabled() && w.scoreTableAction->isEnabled());
