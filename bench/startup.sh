@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time (launch to the main window mapped on screen) and memory at
-# rest (VmRSS one second after that) of build/cardeno, next to the bare Qt
-# main window of bench/BareWindow.cpp, measured in the same run.
+# Start-up time (launch to the main window mapped on screen), the processor
+# time spent until then (less swayed by a busy machine than the clock) and
+# memory at rest (VmRSS one second after that) of build/cardeno, next to the
+# bare Qt main window of bench/BareWindow.cpp, measured in the same run.
 # Needs: xvfb, xdotool (apt-get install xvfb xdotool). Usage: bench/startup.sh [runs] [build dir]
 set -euo pipefail
 runs=${1:-10}
@@ -19,32 +20,34 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 config=$(mktemp -d)
 export XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$config
 
-# Prints "milliseconds kibibytes" for one launch of $1 whose window is titled $2.
+# Prints "milliseconds kibibytes cpu-milliseconds" for one launch of $1 whose window is titled $2.
 measure() {
-  local start end pid rss
+  local start end pid rss cpu
   start=$(date +%s%N)
   "$1" >/dev/null 2>&1 &
   pid=$!
   # Poll finely: xdotool's own --sync waits in half-second steps.
   until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.005; done
   end=$(date +%s%N)
+  cpu=$(awk '{print int($1 / 1000000)}' /proc/$pid/schedstat)
   sleep 1
   rss=$(awk '/^VmRSS:/ {print $2}' /proc/$pid/status)
   kill $pid; wait $pid 2>/dev/null || true
-  echo "$(( (end - start) / 1000000 )) $rss"
+  echo "$(( (end - start) / 1000000 )) $rss $cpu"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-declare -A ms kb
+declare -A ms kb cpu
 for name in bare cardeno; do
   for i in $(seq "$runs"); do
     if [ $name = bare ]; then measure "$build/bench/bare_window" Bare; else measure "$build/cardeno" Cardeno; fi
   done > "$config/$name.txt"
   ms[$name]=$(cut -d' ' -f1 "$config/$name.txt" | median)
   kb[$name]=$(cut -d' ' -f2 "$config/$name.txt" | median)
-  echo "$name: start ${ms[$name]} ms, memory at rest ${kb[$name]} KiB (median of $runs)"
+  cpu[$name]=$(cut -d' ' -f3 "$config/$name.txt" | median)
+  echo "$name: start ${ms[$name]} ms (processor ${cpu[$name]} ms), memory at rest ${kb[$name]} KiB (median of $runs)"
 done
-awk -v a="${ms[cardeno]}" -v b="${ms[bare]}" -v c="${kb[cardeno]}" -v d="${kb[bare]}" \
-  'BEGIN {printf "ratio cardeno/bare: start %.2f, memory %.2f\n", a / b, c / d}'
+awk -v a="${ms[cardeno]}" -v b="${ms[bare]}" -v c="${kb[cardeno]}" -v d="${kb[bare]}" -v e="${cpu[cardeno]}" -v f="${cpu[bare]}" \
+  'BEGIN {printf "ratio cardeno/bare: start %.2f, processor %.2f, memory %.2f\n", a / b, e / f, c / d}'
 rm -rf "$config"

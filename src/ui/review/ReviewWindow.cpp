@@ -6,6 +6,7 @@
 #include "core/system/Clock.h"
 #include "core/system/FailureMessage.h"
 #include "core/system/ProgramDirectory.h"
+#include "ui/drill/QuestionSpeaker.h"
 #include "ui/review/AnswerRecorder.h"
 #include "ui/widgets/CentreOnScreen.h"
 #include "ui/widgets/Controls.h"
@@ -70,6 +71,9 @@ ReviewWindow::ReviewWindow(QWidget* parent) : QDialog(parent, SizableWindowFlags
 
     questionLabel = designLabel(this, "questionLabel", twipsRect(240, 600, 975, 255), QStringLiteral("問題："));
     questionBox = textBox(this, "questionBox", twipsRect(480, 900, 4455, 615), QStringLiteral("問題"));
+    // In the free space between the question and "答えを見る", as in the drill window.
+    speaker = new QuestionSpeaker(this, twipsRect(5040, 960, 480, 480));
+    connect(this, &QDialog::finished, speaker, &QuestionSpeaker::stop);
     answerLabel = designLabel(this, "answerLabel", twipsRect(240, 1680, 975, 255), QStringLiteral("解答："));
     answerBox = textBox(this, "answerBox", twipsRect(480, 1980, 4455, 975), QStringLiteral("解答"));
     noteLabel = designLabel(this, "noteLabel", twipsRect(240, 3120, 2400, 255), QStringLiteral("その他（例文など）："));
@@ -193,6 +197,7 @@ void ReviewWindow::showNextCard()
         m_showing = true;
         setNameLabel->setText(QStringLiteral("%1　%2 番").arg(QString::fromStdString(card.setName)).arg(card.record));
         questionBox->setPlainText(QString::fromStdString(record.Question()));
+        speaker->showQuestion(questionBox->toPlainText());
         showAnswerButton->setEnabled(true);
         showAnswerButton->setFocus();
         showRemaining();
@@ -270,6 +275,7 @@ void ReviewWindow::finish()
         if (list.due.empty() && list.nextDueDay > today)
             done += QStringLiteral("\n次の復習は%1です。").arg(dayText(list.nextDueDay));
     }
+    speaker->showQuestion(QString());
     questionBox->setPlainText(done);
     showRemaining();
     closeButton->setFocus();

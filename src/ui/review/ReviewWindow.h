@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QuestionSpeaker;
 class QPushButton;
 
 // 今日の復習: every card due today in the sets of the data directory, most
@@ -42,6 +43,8 @@ public:
     QPushButton* unknownButton;
     QLabel* noticeLabel;
     QPushButton* closeButton;
+    // The speaker button beside the question, F6, and saying each new question.
+    QuestionSpeaker* speaker;
 
     void showAnswer();
     void markKnown();

@@ -6,10 +6,12 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
 #include "ui/drill/DrillWindow.h"
+#include "ui/drill/QuestionSpeaker.h"
 #include "ui/review/AnswerRecorder.h"
 #include "ui/review/ProgressWindow.h"
 #include "ui/review/ReviewWindow.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/SpeechPlayer.h"
 #include "ModalWindow.h"
 #include "ScopedEnv.h"
 #include "SetBuilder.h"
@@ -23,6 +25,7 @@
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -299,6 +302,39 @@ private slots:
         QVERIFY(review->closeButton->hasFocus());
         QCOMPARE(answers().mid(2), (QStringList{"a.cdq#3 q3:Kr", "b.cdq#1 q1:Ur"}));
         QCOMPARE(prompts(MessageBoxTesting::takeShown()), QStringList());
+    }
+
+    // The question of the review is heard as in the drill: the speaker
+    // button and F6, and each new question when the setting is on.
+    void reviewSpeaksTheQuestion()
+    {
+        SpeechPlayer::FakeDeviceForTesting fake(SpeechPlayer::FakeDeviceForTesting::Device::Present);
+        // A settings store of the test's own.
+        ScopedEnv config("XDG_CONFIG_HOME", setPath("config"));
+        writeSet(setPath("a.cdq"), {{"first word"}, {"second word", false, true}});
+        {
+            auto drill = openDrill("a.cdq");
+            QVERIFY(drill);
+            drill->unknownButton->click();
+            drill->nextButton->click();
+            drill->unknownButton->click();
+        }
+        MessageBoxTesting::takeShown();
+        QVERIFY(SpeechPlayer::FakeDeviceForTesting::spoken().isEmpty());
+        QuestionSpeaker::setSpeakEachQuestion(true);
+        m_clock->advanceDays(1);
+
+        auto review = openReview();
+        QVERIFY(review);
+        auto* button = review->findChild<QToolButton*>("speakButton");
+        QVERIFY(button && button->isEnabled());
+        QVERIFY(!button->geometry().intersects(review->questionBox->geometry()));
+        QVERIFY(!button->geometry().intersects(review->showAnswerButton->geometry()));
+        QTest::keyClick(review->windowHandle(), Qt::Key_F6);
+        review->showAnswerButton->click();
+        review->unknownButton->click(); // the next card is said as it appears
+        QCOMPARE(SpeechPlayer::FakeDeviceForTesting::spoken(),
+                 (QStringList{"first word", "first word", "second word"}));
     }
 
     void nothingDueSaysWhenTheNextIs()
