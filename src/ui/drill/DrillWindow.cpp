@@ -15,6 +15,7 @@
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/SvgImage.h"
 #include "ui/widgets/Twips.h"
+#include "ui/widgets/WindowKeys.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -373,40 +374,20 @@ void DrillWindow::closeAndRecordScore()
 
 void DrillWindow::keyPressEvent(QKeyEvent* event)
 {
-    // No default button. A focused button takes Enter itself; here it comes
-    // from a box, and the dialog would press the button that last had the
-    // focus (Qt's auto-default), answering without the user meaning to.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // A focused button takes Enter itself; here it comes from a box.
+    if (!swallowEnter(event))
+        QDialog::keyPressEvent(event);
 }
 
 void DrillWindow::addAnswerKeys()
 {
-    // With a Japanese input method on, letters, digits and punctuation go into
-    // the composition and never reach the window; function keys pass through
-    // when nothing is being composed. F1 is help by convention and F6-F10
-    // convert during composition, so F2-F5 it is, in the order the controls
-    // stand from the top right down, the arrow last. A window shortcut comes
-    // before the focused control, so the keys work from the text boxes too;
-    // with a modifier (Alt+F4) the key is not ours.
-    auto key = [this](Qt::Key k, auto act) {
-        auto* shortcut = new QShortcut(QKeySequence(k), this, act, Qt::WindowShortcut);
-        // A held key answers once, not once per repeat.
-        shortcut->setAutoRepeat(false);
-    };
-    // Through the button, synchronously: the very click, and the next key
-    // pressed already sees the window it left.
-    auto press = [](QPushButton* b) {
-        if (b->isEnabled())
-            b->click();
-    };
-    key(Qt::Key_F2, [this, press] { press(knownButton); });
-    key(Qt::Key_F3, [this, press] { press(unknownButton); });
-    key(Qt::Key_F4, [this, press] { press(nextButton); });
-    key(Qt::Key_F5, [this] {
+    // F1 is help by convention and F6-F10 convert during composition, so
+    // F2-F5 it is, in the order the controls stand from the top right down,
+    // the arrow last.
+    addWindowKey(this, Qt::Key_F2, [this] { pressIfEnabled(knownButton); });
+    addWindowKey(this, Qt::Key_F3, [this] { pressIfEnabled(unknownButton); });
+    addWindowKey(this, Qt::Key_F4, [this] { pressIfEnabled(nextButton); });
+    addWindowKey(this, Qt::Key_F5, [this] {
         if (undoArrow->isVisibleTo(this) && undoArrow->isEnabled())
             emit undoArrow->clicked();
     });

@@ -12,6 +12,7 @@
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/Twips.h"
+#include "ui/widgets/WindowKeys.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -112,13 +113,9 @@ ReviewWindow::ReviewWindow(QWidget* parent) : QDialog(parent, SizableWindowFlags
 
 void ReviewWindow::keyPressEvent(QKeyEvent* event)
 {
-    // As in the drill window: Enter from a text box answers nothing, where
-    // the dialog would press the button that last had the focus.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // As in the drill window: Enter from a text box answers nothing.
+    if (!swallowEnter(event))
+        QDialog::keyPressEvent(event);
 }
 
 void ReviewWindow::addKeys()
@@ -126,17 +123,9 @@ void ReviewWindow::addKeys()
     // As in the drill window: F2 知っている, F3 知らない, window shortcuts
     // that pass an input method, once per press. Space shows the answer and
     // does nothing else, so a second Space never answers.
-    auto key = [this](Qt::Key k, auto act) {
-        auto* shortcut = new QShortcut(QKeySequence(k), this, act, Qt::WindowShortcut);
-        shortcut->setAutoRepeat(false);
-    };
-    auto press = [](QPushButton* b) {
-        if (b->isEnabled())
-            b->click();
-    };
-    key(Qt::Key_Space, [this, press] { press(showAnswerButton); });
-    key(Qt::Key_F2, [this, press] { press(knownButton); });
-    key(Qt::Key_F3, [this, press] { press(unknownButton); });
+    addWindowKey(this, Qt::Key_Space, [this] { pressIfEnabled(showAnswerButton); });
+    addWindowKey(this, Qt::Key_F2, [this] { pressIfEnabled(knownButton); });
+    addWindowKey(this, Qt::Key_F3, [this] { pressIfEnabled(unknownButton); });
 }
 
 bool ReviewWindow::start()
