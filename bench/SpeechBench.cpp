@@ -12,7 +12,7 @@
 #include "speech/Synthesizer.h"
 #include "ui/app/Startup.h"
 #include "ui/drill/DrillWindow.h"
-#include "ui/widgets/SpeechPlayer.h"
+#include "ui/speech/SpeechPlayer.h"
 
 #include <benchmark/benchmark.h>
 

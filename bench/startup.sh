@@ -16,7 +16,9 @@ Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine may take seconds to bring the server up.
+for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
 config=$(mktemp -d)
 export XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$config
 
@@ -27,7 +29,10 @@ measure() {
   "$1" >/dev/null 2>&1 &
   pid=$!
   # Poll finely: xdotool's own --sync waits in half-second steps.
-  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.005; done
+  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
+    kill -0 $pid 2>/dev/null || { echo "$1 ended before its window showed" >&2; exit 1; }
+    sleep 0.005
+  done
   end=$(date +%s%N)
   cpu=$(awk '{print int($1 / 1000000)}' /proc/$pid/schedstat)
   sleep 1

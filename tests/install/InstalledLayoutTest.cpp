@@ -12,6 +12,7 @@
 #include "ui/drill/DrillWindow.h"
 #include "ui/widgets/HelpWindow.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/Module.h"
 #include "ModalWindow.h"
 #include "TempDir.h"
 
@@ -54,6 +55,17 @@ private slots:
     }
 
     void cleanup() { MessageBoxTesting::takeShown(); }
+
+    // Speech and charts are modules the program loads from <prefix>/lib/cardeno.
+    void modulesLoadFromTheInstalledPlace()
+    {
+        for (const auto& [name, entry] :
+             {std::pair{"speech", "cardenoSpeechEngine"}, std::pair{"charts", "cardenoProgressCharts"}}) {
+            const ModuleEntry found = loadModuleEntry(name, entry);
+            QVERIFY2(found.function, qPrintable(found.error));
+            QCOMPARE(found.file, m_prefix + "/lib/cardeno/libcardeno-" + name + ".so");
+        }
+    }
 
     // Installed files are read-only to the learner: a data directory placed
     // among them cannot be made, which start-up says, and the program opens.

@@ -42,6 +42,7 @@ core includes a command|core/sets/Set.cpp|#include "cli/Command.h"\n|1|includes 
 a command includes Qt|cli/Command.cpp|#include <QCoreApplication>\n|1|cli/Command.cpp includes a Qt header
 a command includes a widget|cli/Command.cpp|#include "ui/widgets/Box.h"\n|1|cli/Command.cpp includes a header of ui/
 a shared widget includes a window|ui/widgets/Box.cpp|#include "ui/drill/Window.h"\n|1|ui/widgets/Box.cpp includes a header of a window's folder
+the shared speech part includes a window|ui/speech/Speaker.cpp|#include "ui/app/MainWindow.h"\n|1|ui/speech/Speaker.cpp includes a header of a window's folder
 a window may include Qt, widgets and the core|ui/drill/Window.h|#include <QWidget>\n#include "ui/widgets/Box.h"\n#include "core/sets/Set.h"\n|0|core/ and cli/ include no Qt
 a comment naming Qt is no include|core/sets/Set.h|// like <QString>\n|0|core/ and cli/ include no Qt
 CASES

@@ -9,6 +9,7 @@
 #include "ui/choose/OrderChooser.h"
 #include "ui/choose/SetChooser.h"
 #include "ui/drill/DrillWindow.h"
+#include "ui/widgets/Settings.h"
 #include "ModalWindow.h"
 #include "SetBuilder.h"
 #include "WindowGallery.h"
@@ -57,14 +58,14 @@ private:
 
     static void store(const QMap<QString, QString>& values)
     {
-        std::unique_ptr<QSettings> s(MainWindow::openSettings());
+        std::unique_ptr<QSettings> s(openSettings());
         s->remove(QString());
         for (auto it = values.begin(); it != values.end(); ++it)
             s->setValue(it.key(), it.value());
     }
     static QString stored(const char* key)
     {
-        std::unique_ptr<QSettings> s(MainWindow::openSettings());
+        std::unique_ptr<QSettings> s(openSettings());
         return s->value(key).toString();
     }
 

@@ -6,11 +6,12 @@
 #include "ui/choose/ImportWindow.h"
 #include "ui/choose/OpenSetDialog.h"
 #include "ui/choose/SetChooser.h"
-#include "ui/drill/QuestionSpeaker.h"
 #include "ui/reports/ScoreTableWindow.h"
 #include "ui/review/ProgressWindow.h"
 #include "ui/review/ReviewWindow.h"
+#include "ui/speech/QuestionSpeaker.h"
 #include "ui/widgets/HelpWindow.h"
+#include "ui/widgets/Settings.h"
 #include "ui/widgets/Twips.h"
 
 #include <QAction>
@@ -22,7 +23,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <array>
 #include <cmath>
 
@@ -140,17 +140,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
                                                       {aboutAction, "aboutAction"}};
     for (const auto& [action, name] : names)
         action->setObjectName(name);
-}
-
-QSettings* MainWindow::openSettings(QObject* parent)
-{
-    // $XDG_CONFIG_HOME/Cardeno/Cardeno.conf, in INI form.
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/")
-        + QString::fromUtf8(ApplicationTitle) + QStringLiteral("/") + QString::fromUtf8(ApplicationTitle)
-        + QStringLiteral(".conf");
-    auto* settings = new QSettings(path, QSettings::IniFormat, parent);
-    settings->beginGroup(QStringLiteral("Settings"));
-    return settings;
 }
 
 void MainWindow::restorePlacement(QWidget* splash)

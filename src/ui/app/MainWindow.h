@@ -9,7 +9,6 @@
 class QAction;
 class QMdiArea;
 class QMenu;
-class QSettings;
 
 // The main window: a multiple-document frame whose workspace stays empty,
 // with the menu that leads to every feature.
@@ -21,10 +20,6 @@ public:
 
     // Restores the stored placement and closes the splash window, if any.
     void restorePlacement(QWidget* splash = nullptr);
-
-    // The settings store for the placement: INI file
-    // $XDG_CONFIG_HOME/Cardeno/Cardeno.conf, group [Settings].
-    static QSettings* openSettings(QObject* parent = nullptr);
 
     QMdiArea* workspace;
 

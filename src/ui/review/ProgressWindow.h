@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QChartView;
 class QLabel;
 
 // 学習の記録: four charts drawn from the answer history: cards known per
@@ -20,9 +19,10 @@ public:
     // learner has been told, and the window is not to be shown.
     bool start();
 
-    QChartView* knownChart = nullptr;
-    QChartView* answersChart = nullptr;
-    QChartView* dueChart = nullptr;
-    QChartView* retentionChart = nullptr;
+    // The charts (QChartView), made by the charts module.
+    QWidget* knownChart = nullptr;
+    QWidget* answersChart = nullptr;
+    QWidget* dueChart = nullptr;
+    QWidget* retentionChart = nullptr;
     QLabel* emptyLabel = nullptr;
 };

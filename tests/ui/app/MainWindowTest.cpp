@@ -1,6 +1,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/SplashWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/widgets/Settings.h"
 #include "TempDir.h"
 
 #include <QAction>
@@ -22,12 +23,12 @@ private:
 
     static QString stored(const char* key)
     {
-        std::unique_ptr<QSettings> s(MainWindow::openSettings());
+        std::unique_ptr<QSettings> s(openSettings());
         return s->value(key).toString();
     }
     static void store(const QMap<QString, QString>& values)
     {
-        std::unique_ptr<QSettings> s(MainWindow::openSettings());
+        std::unique_ptr<QSettings> s(openSettings());
         for (auto it = values.begin(); it != values.end(); ++it)
             s->setValue(it.key(), it.value());
     }
@@ -53,7 +54,7 @@ private slots:
         m_config = std::make_unique<TempDir>();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config->path()));
         app::initApplication();
-        std::unique_ptr<QSettings> s(MainWindow::openSettings());
+        std::unique_ptr<QSettings> s(openSettings());
         s->remove(QString());
     }
 

@@ -6,12 +6,12 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
 #include "ui/drill/DrillWindow.h"
-#include "ui/drill/QuestionSpeaker.h"
 #include "ui/review/AnswerRecorder.h"
 #include "ui/review/ProgressWindow.h"
 #include "ui/review/ReviewWindow.h"
+#include "ui/speech/QuestionSpeaker.h"
+#include "ui/speech/SpeechPlayer.h"
 #include "ui/widgets/MessageBox.h"
-#include "ui/widgets/SpeechPlayer.h"
 #include "ModalWindow.h"
 #include "ScopedEnv.h"
 #include "SetBuilder.h"
@@ -438,17 +438,17 @@ private slots:
         QVERIFY(progress.start());
         QVERIFY(!progress.emptyLabel);
         const QList<QPair<QChartView*, QString>> charts{
-            {progress.knownChart, "覚えた問題の数（レベル別・90 日間）"},
-            {progress.answersChart, "1 日の解答数（30 日間）"},
-            {progress.dueChart, "今後 30 日の復習予定"},
-            {progress.retentionChart, "復習で「知っている」と答えた割合（週ごと）"}};
+            {qobject_cast<QChartView*>(progress.knownChart), "覚えた問題の数（レベル別・90 日間）"},
+            {qobject_cast<QChartView*>(progress.answersChart), "1 日の解答数（30 日間）"},
+            {qobject_cast<QChartView*>(progress.dueChart), "今後 30 日の復習予定"},
+            {qobject_cast<QChartView*>(progress.retentionChart), "復習で「知っている」と答えた割合（週ごと）"}};
         for (const auto& [view, title] : charts) {
             QVERIFY(view);
             QCOMPARE(view->chart()->title(), title);
             QVERIFY(!view->chart()->series().isEmpty());
         }
         // Level 1's line ends at the two known cards (q1 and q2 recalled on review).
-        auto* level1 = qobject_cast<QLineSeries*>(progress.knownChart->chart()->series().first());
+        auto* level1 = qobject_cast<QLineSeries*>(charts.first().first->chart()->series().first());
         QVERIFY(level1);
         QCOMPARE(level1->name(), QString("レベル 1"));
         QCOMPARE(level1->at(level1->count() - 1).y(), 2.0);

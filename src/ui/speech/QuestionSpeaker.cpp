@@ -1,8 +1,10 @@
-#include "ui/drill/QuestionSpeaker.h"
+#include "ui/speech/QuestionSpeaker.h"
 
-#include "ui/app/MainWindow.h"
+#include "speech/SpokenText.h"
+#include "ui/speech/SpeechEngine.h"
 #include "ui/widgets/MessageBox.h"
-#include "ui/widgets/SpeechPlayer.h"
+#include "ui/widgets/Module.h"
+#include "ui/widgets/Settings.h"
 
 #include <QIcon>
 #include <QSettings>
@@ -10,11 +12,45 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 const QString Caption = QStringLiteral("発音");
 const char* const SpeakEachKey = "SpeakEachQuestion";
+
+// Linked in, or the module loaded on first asking; null when the module
+// cannot be loaded, which `moduleMissing` then says.
+const SpeechEngine* speechEngine()
+{
+    static const SpeechEngine* const engine = [] {
+        if (cardenoSpeechEngine)
+            return cardenoSpeechEngine();
+        const ModuleEntry entry = loadModuleEntry("speech", "cardenoSpeechEngine");
+        if (!entry.function) {
+            qWarning("speech module: %s", qPrintable(entry.error));
+            return static_cast<const SpeechEngine*>(nullptr);
+        }
+        return reinterpret_cast<const SpeechEngine* (*)()>(entry.function)();
+    }();
+    return engine;
+}
+
+QString moduleMissing() { return QStringLiteral("音声の部品（libcardeno-speech.so）を読み込めません。"); }
+
+bool available() { return speechEngine() && speechEngine()->available(); }
+
+QString unavailableReason() { return speechEngine() ? speechEngine()->unavailableReason() : moduleMissing(); }
+
+bool takeMessageTurn()
+{
+    if (speechEngine())
+        return speechEngine()->takeMessageTurn();
+    static bool told = false;
+    return !std::exchange(told, true);
+}
+
+bool hasSpeech(const QString& question) { return !spokenText(question.toStdString()).empty(); }
 
 } // namespace
 
@@ -49,14 +85,14 @@ void QuestionSpeaker::showQuestion(const QString& question)
 {
     m_question = question;
     if (m_player)
-        m_player->stop(); // the word of the last question is not said over the new one
+        speechEngine()->stop(m_player); // the word of the last question is not said over the new one
     updateButton();
     // Read when the first question comes, not when the window is built.
     if (!m_speakEach)
         m_speakEach = speakEachQuestion();
-    if (!*m_speakEach || !SpeechPlayer::hasSpeech(question))
+    if (!*m_speakEach || !hasSpeech(question))
         return;
-    if (!SpeechPlayer::available()) {
+    if (!available()) {
         tellOnce();
         return;
     }
@@ -65,28 +101,26 @@ void QuestionSpeaker::showQuestion(const QString& question)
 
 void QuestionSpeaker::speakQuestion()
 {
-    if (!SpeechPlayer::available())
+    if (!available())
         return;
-    if (!m_player) {
-        m_player = new SpeechPlayer(this);
-        connect(m_player, &SpeechPlayer::becameUnavailable, this, &QuestionSpeaker::deviceFailed);
-    }
-    m_player->speak(m_question);
+    if (!m_player)
+        m_player = speechEngine()->createPlayer(this, [this] { deviceFailed(); });
+    speechEngine()->speak(m_player, m_question);
 }
 
 void QuestionSpeaker::stop()
 {
     if (m_player)
-        m_player->stop();
+        speechEngine()->stop(m_player);
 }
 
 void QuestionSpeaker::updateButton()
 {
     // The sound device is looked for only once there is something to say.
-    const bool english = SpeechPlayer::hasSpeech(m_question);
+    const bool english = hasSpeech(m_question);
     QString why;
-    if (english && !SpeechPlayer::available())
-        why = SpeechPlayer::unavailableReason();
+    if (english && !available())
+        why = unavailableReason();
     else if (m_question.trimmed().isEmpty())
         why = QStringLiteral("問題が表示されていません。");
     else if (!english)
@@ -103,19 +137,18 @@ void QuestionSpeaker::deviceFailed()
 
 void QuestionSpeaker::tellOnce()
 {
-    if (SpeechPlayer::takeMessageTurn())
-        warn(SpeechPlayer::unavailableReason()
-             + QStringLiteral("\n発音はできませんが、ドリルはこのまま続けられます。"));
+    if (takeMessageTurn())
+        warn(unavailableReason() + QStringLiteral("\n発音はできませんが、ドリルはこのまま続けられます。"));
 }
 
 bool QuestionSpeaker::speakEachQuestion()
 {
-    std::unique_ptr<QSettings> settings(MainWindow::openSettings());
+    std::unique_ptr<QSettings> settings(openSettings());
     return settings->value(SpeakEachKey).toString().trimmed() == QStringLiteral("1");
 }
 
 void QuestionSpeaker::setSpeakEachQuestion(bool on)
 {
-    std::unique_ptr<QSettings> settings(MainWindow::openSettings());
+    std::unique_ptr<QSettings> settings(openSettings());
     settings->setValue(SpeakEachKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -1,5 +1,5 @@
 #include "speech/Synthesizer.h"
-#include "ui/widgets/SpeechPlayer.h"
+#include "ui/speech/SpeechPlayer.h"
 
 #include <QSignalSpy>
 #include <QtTest>

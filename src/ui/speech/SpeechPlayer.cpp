@@ -1,4 +1,4 @@
-#include "ui/widgets/SpeechPlayer.h"
+#include "ui/speech/SpeechPlayer.h"
 
 #include "speech/SpokenText.h"
 #include "speech/Synthesizer.h"

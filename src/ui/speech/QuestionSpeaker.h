@@ -8,7 +8,6 @@
 
 class QToolButton;
 class QWidget;
-class SpeechPlayer;
 
 // The drill window's speech: a speaker button at a free place of the window
 // and F6 say the question on screen; with the setting on, each new question
@@ -46,7 +45,7 @@ private:
     void tellOnce();
 
     QToolButton* m_button;
-    SpeechPlayer* m_player = nullptr;
+    QObject* m_player = nullptr; // the engine's player, once something was said
     QString m_question;
     std::optional<bool> m_speakEach; // the setting, once read
 };
