@@ -1,6 +1,7 @@
 // cardeno-export: writes a question set back out as text, for people who
 // edit their sets in a text editor or a spreadsheet.
 
+#include "cli/CommandLine.h"
 #include "core/exchange/SetExport.h"
 
 #include <cstdio>
@@ -58,28 +59,19 @@ int main(int argc, char** argv)
 {
     ExportFormat format = ExportFormat::Text;
     bool formatGiven = false;
-    std::vector<std::string> paths;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (options && (arg == "--help" || arg == "-h")) {
-            std::fputs(Help, stdout);
-            return 0;
-        }
-        if (options && (arg == "--utf8" || arg == "--csv")) {
-            const ExportFormat f = arg == "--csv" ? ExportFormat::Csv : ExportFormat::TextUtf8;
-            if (formatGiven && f != format)
-                return usage("--utf8 と --csv は一緒に使えません / give only one of --utf8 and --csv");
-            format = f;
-            formatGiven = true;
-        } else if (options && arg == "--") {
-            options = false;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return usage("知らないオプションです / unknown option: " + std::string(arg));
-        } else {
-            paths.emplace_back(arg);
-        }
-    }
+    const CommandLine line = readCommandLine(argc, argv, [&](std::string_view arg) {
+        if (arg != "--utf8" && arg != "--csv")
+            return OptionTaken::unknown();
+        const ExportFormat f = arg == "--csv" ? ExportFormat::Csv : ExportFormat::TextUtf8;
+        if (formatGiven && f != format)
+            return OptionTaken::refused("--utf8 と --csv は一緒に使えません / give only one of --utf8 and --csv");
+        format = f;
+        formatGiven = true;
+        return OptionTaken::taken();
+    });
+    if (const auto status = line.endsHere(Help, usage))
+        return *status;
+    const std::vector<std::string>& paths = line.paths;
     if (paths.size() != 2)
         return usage("問題ファイルと書き出すファイルを一つずつ指定してください / give one SET and one OUTPUT");
 

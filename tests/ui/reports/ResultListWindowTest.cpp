@@ -9,6 +9,7 @@
 #include "ui/widgets/Twips.h"
 
 #include "ModalWindow.h"
+#include "ReportChecks.h"
 #include "SetBuilder.h"
 #include "TempDir.h"
 
@@ -47,8 +48,6 @@ std::string setOf(const std::vector<Rec>& recs)
 }
 
 // Text as a 50-byte field reads back: padded with spaces.
-QString field(const std::string& text) { return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50))); }
-
 } // namespace
 
 using Rows = QList<QStringList>; // {question, mark} per listed row
@@ -76,9 +75,7 @@ private:
             QCOMPARE(grid.cellText(r, 2), field("answer " + q));
             QCOMPARE(grid.cellText(r, 3), listed[r - 1][1]);
         }
-        for (int r = listed.size() + 1; r < grid.rowCount(); ++r)
-            for (int c = 0; c < 4; ++c)
-                QCOMPARE(grid.cellText(r, c), QString());
+        verifyEmptyRows(grid, listed.size() + 1, 4);
     }
 
 private slots:
@@ -218,15 +215,9 @@ private slots:
         std::filesystem::create_directory(setFile());
         ResultListWindow list(m_state);
         list.load();
-        const auto shown = MessageBoxTesting::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].kind, MessageKind::Warn);
-        QVERIFY2(shown[0].text.contains(QString::fromStdString(setFile())), qPrintable(shown[0].text));
-        const DataGrid& grid = *list.grid;
-        QCOMPARE(grid.cellText(0, 1), QStringLiteral("問題"));
-        for (int r = 1; r < grid.rowCount(); ++r)
-            for (int c = 0; c < 4; ++c)
-                QCOMPARE(grid.cellText(r, c), QString());
+        verifyOneWarning(QString::fromStdString(setFile()));
+        QCOMPARE(list.grid->cellText(0, 1), QStringLiteral("問題"));
+        verifyEmptyRows(*list.grid, 1, 4);
     }
 
     void noSetChosenIsReported()
