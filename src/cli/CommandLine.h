@@ -25,6 +25,41 @@ struct OptionTaken
     static OptionTaken refused(std::string reason) { return {Kind::Refused, std::move(reason)}; }
 };
 
+// Two options that choose between two values, such as --csv and --tsv:
+// giving both is refused, giving one twice is not.
+template <class Value>
+class EitherOption
+{
+public:
+    EitherOption(std::string_view first, Value firstValue, std::string_view second, Value secondValue, Value unset)
+        : m_first(first), m_second(second), m_firstValue(firstValue), m_secondValue(secondValue), m_value(unset)
+    {}
+
+    // Taken or refused when arg is one of the two; nothing when it is not.
+    std::optional<OptionTaken> take(std::string_view arg)
+    {
+        if (arg != m_first && arg != m_second)
+            return std::nullopt;
+        const Value chosen = arg == m_first ? m_firstValue : m_secondValue;
+        if (m_given && chosen != m_value)
+            return OptionTaken::refused(std::string(m_first) + " と " + std::string(m_second)
+                                        + " は一緒に使えません / give only one of " + std::string(m_first) + " and "
+                                        + std::string(m_second));
+        m_value = chosen;
+        m_given = true;
+        return OptionTaken::taken();
+    }
+
+    bool given() const { return m_given; }
+    Value value() const { return m_value; }
+
+private:
+    std::string_view m_first, m_second;
+    Value m_firstValue, m_secondValue;
+    Value m_value;
+    bool m_given = false;
+};
+
 struct CommandLine
 {
     bool help = false;

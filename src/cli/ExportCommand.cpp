@@ -57,32 +57,23 @@ int usage(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    ExportFormat format = ExportFormat::Text;
-    bool formatGiven = false;
-    const CommandLine line = readCommandLine(argc, argv, [&](std::string_view arg) {
-        if (arg != "--utf8" && arg != "--csv")
-            return OptionTaken::unknown();
-        const ExportFormat f = arg == "--csv" ? ExportFormat::Csv : ExportFormat::TextUtf8;
-        if (formatGiven && f != format)
-            return OptionTaken::refused("--utf8 と --csv は一緒に使えません / give only one of --utf8 and --csv");
-        format = f;
-        formatGiven = true;
-        return OptionTaken::taken();
-    });
+    EitherOption<ExportFormat> format("--utf8", ExportFormat::TextUtf8, "--csv", ExportFormat::Csv, ExportFormat::Text);
+    const CommandLine line = readCommandLine(
+        argc, argv, [&](std::string_view arg) { return format.take(arg).value_or(OptionTaken::unknown()); });
     if (const auto status = line.endsHere(Help, usage))
         return *status;
     const std::vector<std::string>& paths = line.paths;
     if (paths.size() != 2)
         return usage("問題ファイルと書き出すファイルを一つずつ指定してください / give one SET and one OUTPUT");
 
-    const auto result = exportSet(paths[0], paths[1], format);
+    const auto result = exportSet(paths[0], paths[1], format.value());
     if (result.failed()) {
         std::fprintf(stderr, "書き出せません。\n  %s\n", describe(result).c_str());
         return 1;
     }
     std::printf("%lld 問を書き出しました: %s\n", static_cast<long long>(result.records), paths[1].c_str());
     // The six-line text has no place for the marks.
-    if (result.marked > 0 && format != ExportFormat::Csv)
+    if (result.marked > 0 && format.value() != ExportFormat::Csv)
         std::fprintf(stderr,
                      "注意: 正解の印の付いた問題が %lld 問ありますが、6 行形式には印は書き出されません。"
                      "読み込み直すと、すべて未正解になります。\n",

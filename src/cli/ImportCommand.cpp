@@ -154,8 +154,7 @@ int importCsvCommand(const std::string& source, const std::string& target, CsvSe
 int main(int argc, char** argv)
 {
     SourceEncoding encoding = SourceEncoding::Cp932;
-    bool csv = false;
-    CsvSeparator separator = CsvSeparator::Comma;
+    EitherOption<CsvSeparator> separator("--csv", CsvSeparator::Comma, "--tsv", CsvSeparator::Tab, CsvSeparator::Comma);
     CsvEncoding csvEncoding = CsvEncoding::Detect;
     const CommandLine line = readCommandLine(argc, argv, [&](std::string_view arg) {
         if (arg == "--utf8") {
@@ -164,14 +163,8 @@ int main(int argc, char** argv)
         } else if (arg == "--cp932") {
             encoding = SourceEncoding::Cp932;
             csvEncoding = CsvEncoding::Cp932;
-        } else if (arg == "--csv" || arg == "--tsv") {
-            const CsvSeparator chosen = arg == "--csv" ? CsvSeparator::Comma : CsvSeparator::Tab;
-            if (csv && chosen != separator)
-                return OptionTaken::refused("--csv と --tsv は一緒に使えません / give only one of --csv and --tsv");
-            csv = true;
-            separator = chosen;
         } else {
-            return OptionTaken::unknown();
+            return separator.take(arg).value_or(OptionTaken::unknown());
         }
         return OptionTaken::taken();
     });
@@ -183,8 +176,8 @@ int main(int argc, char** argv)
 
     const std::string& source = paths[0];
     const std::string& target = paths[1];
-    if (csv)
-        return importCsvCommand(source, target, separator, csvEncoding);
+    if (separator.given())
+        return importCsvCommand(source, target, separator.value(), csvEncoding);
     const auto result = importText(source, target, encoding);
 
     if (result.failed()) {

@@ -11,7 +11,7 @@
 #include "ui/widgets/Twips.h"
 #include "ModalWindow.h"
 #include "SetBuilder.h"
-#include "TestProgramDirectory.h"
+#include "TestProgramPlaces.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -30,8 +30,7 @@ class ChoosersTest : public QObject
     Q_OBJECT
 
 private:
-    std::optional<TestProgramDirectory> m_dir;
-    std::unique_ptr<TempDir> m_config;
+    std::optional<TestProgramPlaces> m_dir;
     DrillState m_state;
 
     DrillState& state() { return m_state; }
@@ -82,16 +81,10 @@ private slots:
     void init()
     {
         m_dir.emplace();
-        m_config = std::make_unique<TempDir>();
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config->path()));
         state() = DrillState();
     }
 
-    void cleanup()
-    {
-        m_dir.reset();
-        m_config.reset();
-    }
+    void cleanup() { m_dir.reset(); }
 
     void setChooserAsDesigned()
     {

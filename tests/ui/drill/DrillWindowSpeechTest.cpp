@@ -10,7 +10,7 @@
 #include "ScopedEnv.h"
 #include "SetBuilder.h"
 #include "StartedWindow.h"
-#include "TestProgramDirectory.h"
+#include "TestProgramPlaces.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
@@ -32,8 +32,7 @@ class DrillWindowSpeechTest : public QObject
     Q_OBJECT
 
 private:
-    std::optional<TestProgramDirectory> m_dir;
-    std::optional<ScopedEnv> m_config;
+    std::optional<TestProgramPlaces> m_dir;
     DrillState m_state;
 
     std::string setPath() const { return m_dir->file("set.cdq"); }
@@ -66,16 +65,11 @@ private slots:
 
     void init()
     {
+        // With a settings store of the test's own: speaking each question is off.
         m_dir.emplace();
-        // A settings store of the test's own: speaking each question is off.
-        m_config.emplace("XDG_CONFIG_HOME", m_dir->file("config"));
     }
 
-    void cleanup()
-    {
-        m_config.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_dir.reset(); }
 
     void buttonStandsInFreeSpaceAndIsDrawnFromTheVector()
     {

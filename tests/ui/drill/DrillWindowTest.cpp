@@ -16,7 +16,7 @@
 #include "ModalWindow.h"
 #include "SetBuilder.h"
 #include "StartedWindow.h"
-#include "TestProgramDirectory.h"
+#include "TestProgramPlaces.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -49,7 +49,7 @@ class DrillWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::optional<TestProgramDirectory> m_dir;
+    std::optional<TestProgramPlaces> m_dir;
     DrillState m_state;
     // Every shuffle draws the same order: for 4 questions 3 1 4 2, for 5
     // questions 3 1 5 4 2.

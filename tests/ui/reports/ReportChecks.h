@@ -15,6 +15,20 @@ inline QString field(const std::string& text)
     return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50)));
 }
 
+// The window's grid is its child "grid", at place, with these headers, all
+// centred, and the first column centred too.
+inline void verifyGridAsDesigned(const QWidget& window, const DataGrid* grid, const QRect& place,
+                                 const QStringList& headers)
+{
+    QCOMPARE(window.findChild<DataGrid*>("grid"), grid);
+    QCOMPARE(grid->geometry(), place);
+    for (int c = 0; c < headers.size(); ++c) {
+        QCOMPARE(grid->cellText(0, c), headers[c]);
+        QCOMPARE(grid->fixedAlignment(c), int(DataGrid::AlignCenterCenter));
+    }
+    QCOMPARE(grid->columnAlignment(0), int(DataGrid::AlignCenterCenter));
+}
+
 // Every cell of the rows from `first` on, in `columns` columns, is empty.
 inline void verifyEmptyRows(const DataGrid& grid, int first, int columns)
 {

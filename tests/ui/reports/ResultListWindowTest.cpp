@@ -12,6 +12,7 @@
 #include "ReportChecks.h"
 #include "SetBuilder.h"
 #include "TempDir.h"
+#include "TestProgramPlaces.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -57,9 +58,8 @@ class ResultListWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
+    std::optional<ScriptedTempDir> m_dir;
     DrillState m_state;
-    std::optional<MessageBoxTesting::Script> m_boxes;
 
     std::string setFile() const { return m_dir->file("Level 1 Part 01.cdq"); }
 
@@ -83,18 +83,16 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
+        m_dir.emplace();
         m_state = DrillState();
         m_state.directory = m_dir->path();
         m_state.setFileName("Level 1 Part 01.cdq");
         m_state.listFilter = Filter::All;
-        m_boxes.emplace();
     }
 
     void cleanup()
     {
         QCOMPARE(MessageBoxTesting::takeShown().size(), 0);
-        m_boxes.reset();
         m_dir.reset();
     }
 
@@ -105,15 +103,8 @@ private slots:
         QCOMPARE(list.objectName(), QStringLiteral("ResultListWindow"));
         QCOMPARE(list.windowTitle(), QStringLiteral("一覧表"));
         QCOMPARE(list.size(), twipsSize(8655, 5955));
-        DataGrid* grid = list.findChild<DataGrid*>("grid");
-        QCOMPARE(grid, list.grid);
-        QCOMPARE(grid->geometry(), twipsRect(120, 240, 8415, 5415));
-        const QStringList headers{"番号", "問題", "解答", "正誤"};
-        for (int c = 0; c < 4; ++c) {
-            QCOMPARE(grid->cellText(0, c), headers[c]);
-            QCOMPARE(grid->fixedAlignment(c), int(DataGrid::AlignCenterCenter));
-        }
-        QCOMPARE(grid->columnAlignment(0), int(DataGrid::AlignCenterCenter));
+        DataGrid* grid = list.grid;
+        verifyGridAsDesigned(list, grid, twipsRect(120, 240, 8415, 5415), {"番号", "問題", "解答", "正誤"});
         QCOMPARE(grid->columnWidth(0), 500);
         QCOMPARE(grid->columnWidth(1), 2800);
         QCOMPARE(grid->columnWidth(2), 3890);

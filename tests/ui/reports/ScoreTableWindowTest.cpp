@@ -13,7 +13,7 @@
 #include "ModalWindow.h"
 #include "ReportChecks.h"
 #include "TempDir.h"
-#include "TestProgramDirectory.h"
+#include "TestProgramPlaces.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +55,7 @@ class ScoreTableWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::optional<TestProgramDirectory> m_dir;
+    std::optional<TestProgramPlaces> m_dir;
 
     std::string table() const { return m_dir->file("seisekihyo.txt"); }
 
@@ -108,15 +108,9 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("ScoreTableWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("成績一覧表"));
         QCOMPARE(window.size(), twipsSize(8175, 3690));
-        DataGrid* grid = window.findChild<DataGrid*>("grid");
-        QCOMPARE(grid, window.grid);
-        QCOMPARE(grid->geometry(), twipsRect(120, 240, 7935, 3255));
-        const QStringList headers{"番号", "ファイル名", "問題数", "正解数", "正解率(%)"};
-        for (int c = 0; c < 5; ++c) {
-            QCOMPARE(grid->cellText(0, c), headers[c]);
-            QCOMPARE(grid->fixedAlignment(c), int(DataGrid::AlignCenterCenter));
-        }
-        QCOMPARE(grid->columnAlignment(0), int(DataGrid::AlignCenterCenter));
+        DataGrid* grid = window.grid;
+        verifyGridAsDesigned(window, grid, twipsRect(120, 240, 7935, 3255),
+                             {"番号", "ファイル名", "問題数", "正解数", "正解率(%)"});
         const int widths[] = {500, 4855, 800, 800};
         for (int c = 0; c < 4; ++c)
             QCOMPARE(grid->columnWidth(c), widths[c]);

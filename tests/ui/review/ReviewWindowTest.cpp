@@ -16,7 +16,7 @@
 #include "ScopedEnv.h"
 #include "SetBuilder.h"
 #include "StartedWindow.h"
-#include "TestProgramDirectory.h"
+#include "TestProgramPlaces.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -56,7 +56,7 @@ class ReviewWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::optional<TestProgramDirectory> m_dir;
+    std::optional<TestProgramPlaces> m_dir;
     std::optional<ScopedEnv> m_zone;
     std::optional<Clock::FixedTimeForTesting> m_clock;
     std::optional<AnswerRecorder::FreshForTesting> m_recorder;
