@@ -6,6 +6,7 @@
 #include "core/sets/Cp932Text.h"
 #include "core/sets/SetFile.h"
 #include "core/system/Random.h"
+#include "BenchFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,20 +19,12 @@
 
 namespace {
 
-constexpr int Records = 32767;
+constexpr int Records = LargestSet;
 
-struct Fixture
+struct Fixture : SetAndTableFolder
 {
-    std::string dir;
-    std::string setPath;
-    std::string tablePath;
-
     Fixture()
     {
-        dir = (std::filesystem::temp_directory_path() / "cardeno-bench").string();
-        std::filesystem::create_directories(dir);
-        setPath = dir + "/big.cdq";
-        tablePath = dir + "/seisekihyo.txt";
         writeSet();
         std::ofstream table(tablePath, std::ios::binary | std::ios::trunc);
         for (int k = 1; k <= 1000; ++k) {
@@ -43,16 +36,8 @@ struct Fixture
     }
     void writeSet() const
     {
-        std::ofstream out(setPath, std::ios::binary | std::ios::trunc);
-        for (int k = 1; k <= Records; ++k) {
-            QuestionRecord r;
-            r.setNumber(static_cast<std::int16_t>(k));
-            r.setQuestion("question " + std::to_string(k));
-            r.setAnswer("答え");
-            r.setCorrect(k == Records ? "0" : "1");
-            r.setEndMark(k == Records ? "end" : "   ");
-            out.write(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
-        }
+        writeBenchSet(
+            setPath, Records, [](int) { return "答え"; }, [](int k) { return k != Records; });
     }
     DrillState state(const char* order) const
     {

@@ -4,6 +4,7 @@
 #include "core/exchange/TextImport.h"
 #include "core/sets/Cp932Text.h"
 #include "core/sets/QuestionRecord.h"
+#include "BenchFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,18 +21,13 @@ constexpr int Blocks = 32767;
 
 struct Fixture
 {
-    std::string dir;
-    std::string source;     // code page 932
-    std::string utf8Source; // the same text in UTF-8
-    std::string target;
+    TempDir scratch;
+    std::string source = scratch.file("words.txt");          // code page 932
+    std::string utf8Source = scratch.file("words-utf8.txt"); // the same text in UTF-8
+    std::string target = scratch.file("words.cdq");
 
     Fixture()
     {
-        dir = (std::filesystem::temp_directory_path() / "cardeno-import-bench").string();
-        std::filesystem::create_directories(dir);
-        source = dir + "/words.txt";
-        utf8Source = dir + "/words-utf8.txt";
-        target = dir + "/words.cdq";
         std::string text;
         for (int k = 1; k <= Blocks; ++k) {
             text += "# " + std::to_string(k) + "\r\n";
@@ -44,7 +40,6 @@ struct Fixture
         std::ofstream(utf8Source, std::ios::binary | std::ios::trunc) << text;
         std::ofstream(source, std::ios::binary | std::ios::trunc) << Cp932::encode(text);
     }
-    ~Fixture() { std::filesystem::remove_all(dir); }
 };
 
 const Fixture& fixture()

@@ -1,37 +1,18 @@
 #pragma once
 
-// A scratch folder and a sizeable answer history for the review benchmarks:
-// 24 sets of 50 cards and 100,000 answers spread over the last year.
+// A sizeable answer history for the review benchmarks: 24 sets of 50 cards
+// and 100,000 answers spread over the last year.
 #include "core/review/AnswerHistory.h"
-#include "core/sets/QuestionRecord.h"
 #include "core/system/Clock.h"
+#include "BenchFiles.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sqlite3.h>
 #include <string>
-#include <unistd.h>
-
-class Scratch
-{
-public:
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cardeno-bench-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(m_path); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 inline std::string benchSetName(int s)
 {
     return "Level " + std::to_string(s % 3 + 1) + " Part " + std::to_string(s) + ".cdq";
 }
-inline std::string benchQuestion(int k) { return "question " + std::to_string(k); }
 
 // 24 sets of 50 cards and 100,000 answers spread over a year.
 class LargeHistory
@@ -39,18 +20,9 @@ class LargeHistory
 public:
     LargeHistory()
     {
-        for (int s = 0; s < 24; ++s) {
-            std::ofstream out(m_dir.path() + "/" + benchSetName(s), std::ios::binary);
-            for (int k = 1; k <= 50; ++k) {
-                QuestionRecord r;
-                r.setNumber(static_cast<std::int16_t>(k));
-                r.setQuestion(benchQuestion(k));
-                r.setAnswer("answer");
-                r.setCorrect("0");
-                r.setEndMark(k == 50 ? "end" : "   ");
-                out.write(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
-            }
-        }
+        for (int s = 0; s < 24; ++s)
+            writeBenchSet(
+                m_dir.file(benchSetName(s)), 50, [](int) { return "answer"; }, [](int) { return false; });
         AnswerHistory history(m_dir.path());
         (void)history.record({benchSetName(0), 1, benchQuestion(1)}, Answer::Known, AnswerPlace::Drill);
         history.close();
@@ -92,5 +64,5 @@ public:
     const std::string& path() const { return m_dir.path(); }
 
 private:
-    Scratch m_dir;
+    TempDir m_dir;
 };

@@ -12,6 +12,7 @@
 #include "ui/reports/ResultFilterChooser.h"
 #include "ui/reports/ResultListWindow.h"
 #include "ui/reports/ScoreTableWindow.h"
+#include "BenchFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,33 +30,16 @@
 
 namespace {
 
-constexpr int Records = 32767;
+constexpr int Records = LargestSet;
 
-struct Fixture
+struct Fixture : SetAndTableFolder
 {
-    std::string dir;
-    std::string setPath;
-    std::string tablePath;
     DrillState drill;
 
     Fixture()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cardeno-reports-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        setPath = dir + "/big.cdq";
-        tablePath = dir + "/seisekihyo.txt";
-        {
-            std::ofstream out(setPath, std::ios::binary | std::ios::trunc);
-            for (int k = 1; k <= Records; ++k) {
-                QuestionRecord r;
-                r.setNumber(static_cast<std::int16_t>(k));
-                r.setQuestion("question " + std::to_string(k));
-                r.setAnswer("答え " + std::to_string(k));
-                r.setCorrect(k % 3 == 0 ? "1" : "0");
-                r.setEndMark(k == Records ? "end" : "   ");
-                out.write(reinterpret_cast<const char*>(r.data()), QuestionRecord::Size);
-            }
-        }
+        writeBenchSet(
+            setPath, Records, [](int k) { return "答え " + std::to_string(k); }, [](int k) { return k % 3 == 0; });
         {
             std::ofstream out(tablePath, std::ios::binary | std::ios::trunc);
             for (int k = 1; k <= Records; ++k) {
@@ -70,11 +54,6 @@ struct Fixture
         drill.directory = dir;
         drill.setFileName("big.cdq");
         drill.listFilter = Filter::All;
-    }
-    ~Fixture()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -22,7 +22,7 @@ std::string question(int k) { return benchQuestion(k); }
 
 void RecordAnswer(benchmark::State& state)
 {
-    Scratch dir;
+    TempDir dir;
     AnswerHistory history(dir.path());
     int i = 0;
     // Every card answered once first, as in a drill that has begun.
@@ -40,7 +40,7 @@ BENCHMARK(RecordAnswer);
 // table, one transaction per row, on a connection set up the same way.
 void BareInsert(benchmark::State& state)
 {
-    Scratch dir;
+    TempDir dir;
     sqlite3* db = nullptr;
     sqlite3_open((dir.path() + "/bare.sqlite3").c_str(), &db);
     sqlite3_exec(db,
@@ -82,38 +82,24 @@ void BareInsert(benchmark::State& state)
 }
 BENCHMARK(BareInsert);
 
-// From a closed history to the list the review window shows: open, read, schedule, check the sets.
-void DueList(benchmark::State& state)
+// From a closed history to the list the review window shows: open, read,
+// schedule, check the sets. With replayAll, the memories kept in the file are
+// gone each time (untimed): the whole history replayed, as on the first
+// review after a long time of drills only.
+void dueList(benchmark::State& state, bool replayAll)
 {
     LargeHistory large;
     std::size_t due = 0;
     for (auto _ : state) {
-        AnswerHistory history(large.path());
-        CardMemories memories;
-        (void)history.readMemories(memories);
-        due = reviewList(memories, large.path(), Clock::today()).due.size();
-        benchmark::DoNotOptimize(due);
-    }
-    state.counters["due"] = static_cast<double>(due);
-}
-BENCHMARK(DueList)->Unit(benchmark::kMillisecond);
-
-// The same when the memories kept in the file are gone: the whole history
-// replayed, as on the first review after a long time of drills only.
-void DueListReplayingAll(benchmark::State& state)
-{
-    LargeHistory large;
-    std::size_t due = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
+        if (replayAll) {
+            state.PauseTiming();
             sqlite3* db = nullptr;
             sqlite3_open((large.path() + "/" + AnswerHistory::FileName).c_str(), &db);
             sqlite3_exec(db, "DELETE FROM card_memory; UPDATE memory_upto SET last_answer = 0", nullptr, nullptr,
                          nullptr);
             sqlite3_close(db);
+            state.ResumeTiming();
         }
-        state.ResumeTiming();
         AnswerHistory history(large.path());
         CardMemories memories;
         (void)history.readMemories(memories);
@@ -122,7 +108,19 @@ void DueListReplayingAll(benchmark::State& state)
     }
     state.counters["due"] = static_cast<double>(due);
 }
+
+void DueList(benchmark::State& state) { dueList(state, false); }
+BENCHMARK(DueList)->Unit(benchmark::kMillisecond);
+
+void DueListReplayingAll(benchmark::State& state) { dueList(state, true); }
 BENCHMARK(DueListReplayingAll)->Unit(benchmark::kMillisecond);
+
+HistoryContents everything(AnswerHistory& history)
+{
+    HistoryContents contents;
+    (void)history.readAll(contents);
+    return contents;
+}
 
 // Its parts: reading the history, and replaying it through the scheduler.
 void ReadHistory(benchmark::State& state)
@@ -130,9 +128,7 @@ void ReadHistory(benchmark::State& state)
     LargeHistory large;
     for (auto _ : state) {
         AnswerHistory history(large.path());
-        HistoryContents contents;
-        (void)history.readAll(contents);
-        benchmark::DoNotOptimize(contents);
+        benchmark::DoNotOptimize(everything(history));
     }
 }
 BENCHMARK(ReadHistory)->Unit(benchmark::kMillisecond);
@@ -141,8 +137,7 @@ void ScheduleHistory(benchmark::State& state)
 {
     LargeHistory large;
     AnswerHistory history(large.path());
-    HistoryContents contents;
-    (void)history.readAll(contents);
+    const HistoryContents contents = everything(history);
     for (auto _ : state) {
         auto memories = cardMemories(contents);
         benchmark::DoNotOptimize(memories);
@@ -156,8 +151,7 @@ void ProgressFiguresBench(benchmark::State& state)
     LargeHistory large;
     for (auto _ : state) {
         AnswerHistory history(large.path());
-        HistoryContents contents;
-        (void)history.readAll(contents);
+        const HistoryContents contents = everything(history);
         CardMemories memories;
         (void)history.readMemories(memories);
         auto figures = progressFigures(contents, memories, large.path(), Clock::today());

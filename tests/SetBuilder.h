@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/drill/DrillState.h"
 #include "core/sets/QuestionRecord.h"
 #include "TempDir.h"
 
@@ -76,4 +77,15 @@ inline std::string marksOf(const std::string& path)
     for (std::size_t off = 0; off + QuestionRecord::Size <= bytes.size(); off += QuestionRecord::Size)
         marks += bytes[off + QuestionRecord::CorrectOffset];
     return marks;
+}
+
+// What the choosers leave for a drill over the set fileName in directory.
+inline DrillState drillChoices(const std::string& directory, const std::string& fileName,
+                               Order order = Order::FileOrder)
+{
+    DrillState state;
+    state.directory = directory;
+    state.setFileName(fileName);
+    state.order = order;
+    return state;
 }

@@ -1,6 +1,7 @@
 // cardeno-export: writes a question set back out as text, for people who
 // edit their sets in a text editor or a spreadsheet.
 
+#include "cli/CommandLine.h"
 #include "core/exchange/SetExport.h"
 
 #include <cstdio>
@@ -56,41 +57,23 @@ int usage(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    ExportFormat format = ExportFormat::Text;
-    bool formatGiven = false;
-    std::vector<std::string> paths;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (options && (arg == "--help" || arg == "-h")) {
-            std::fputs(Help, stdout);
-            return 0;
-        }
-        if (options && (arg == "--utf8" || arg == "--csv")) {
-            const ExportFormat f = arg == "--csv" ? ExportFormat::Csv : ExportFormat::TextUtf8;
-            if (formatGiven && f != format)
-                return usage("--utf8 と --csv は一緒に使えません / give only one of --utf8 and --csv");
-            format = f;
-            formatGiven = true;
-        } else if (options && arg == "--") {
-            options = false;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return usage("知らないオプションです / unknown option: " + std::string(arg));
-        } else {
-            paths.emplace_back(arg);
-        }
-    }
+    EitherOption<ExportFormat> format("--utf8", ExportFormat::TextUtf8, "--csv", ExportFormat::Csv, ExportFormat::Text);
+    const CommandLine line = readCommandLine(
+        argc, argv, [&](std::string_view arg) { return format.take(arg).value_or(OptionTaken::unknown()); });
+    if (const auto status = line.endsHere(Help, usage))
+        return *status;
+    const std::vector<std::string>& paths = line.paths;
     if (paths.size() != 2)
         return usage("問題ファイルと書き出すファイルを一つずつ指定してください / give one SET and one OUTPUT");
 
-    const auto result = exportSet(paths[0], paths[1], format);
+    const auto result = exportSet(paths[0], paths[1], format.value());
     if (result.failed()) {
         std::fprintf(stderr, "書き出せません。\n  %s\n", describe(result).c_str());
         return 1;
     }
     std::printf("%lld 問を書き出しました: %s\n", static_cast<long long>(result.records), paths[1].c_str());
     // The six-line text has no place for the marks.
-    if (result.marked > 0 && format != ExportFormat::Csv)
+    if (result.marked > 0 && format.value() != ExportFormat::Csv)
         std::fprintf(stderr,
                      "注意: 正解の印の付いた問題が %lld 問ありますが、6 行形式には印は書き出されません。"
                      "読み込み直すと、すべて未正解になります。\n",

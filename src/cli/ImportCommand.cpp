@@ -1,6 +1,7 @@
 // cardeno-import: the text import on the command line, for people who write
 // question sets. Same engine as the import window.
 
+#include "cli/CommandLine.h"
 #include "core/exchange/CsvImport.h"
 #include "core/exchange/TextImport.h"
 #include "core/sets/QuestionRecord.h"
@@ -80,9 +81,9 @@ An existing target is overwritten from its start and never shortened.
 2 使い方の誤り usage error.
 )";
 
-int usage(const char* message)
+int usage(const std::string& message)
 {
-    std::fprintf(stderr, "cardeno-import: %s\n", message);
+    std::fprintf(stderr, "cardeno-import: %s\n", message.c_str());
     std::fprintf(
         stderr,
         "使い方: cardeno-import [--csv | --tsv] [--cp932 | --utf8] 読み込むファイル 書き込むファイル\n"
@@ -153,44 +154,30 @@ int importCsvCommand(const std::string& source, const std::string& target, CsvSe
 int main(int argc, char** argv)
 {
     SourceEncoding encoding = SourceEncoding::Cp932;
-    bool csv = false;
-    CsvSeparator separator = CsvSeparator::Comma;
+    EitherOption<CsvSeparator> separator("--csv", CsvSeparator::Comma, "--tsv", CsvSeparator::Tab, CsvSeparator::Comma);
     CsvEncoding csvEncoding = CsvEncoding::Detect;
-    std::vector<std::string> paths;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (options && (arg == "--help" || arg == "-h")) {
-            std::fputs(Help, stdout);
-            return 0;
-        }
-        if (options && arg == "--utf8") {
+    const CommandLine line = readCommandLine(argc, argv, [&](std::string_view arg) {
+        if (arg == "--utf8") {
             encoding = SourceEncoding::Utf8;
             csvEncoding = CsvEncoding::Utf8;
-        } else if (options && arg == "--cp932") {
+        } else if (arg == "--cp932") {
             encoding = SourceEncoding::Cp932;
             csvEncoding = CsvEncoding::Cp932;
-        } else if (options && (arg == "--csv" || arg == "--tsv")) {
-            const CsvSeparator chosen = arg == "--csv" ? CsvSeparator::Comma : CsvSeparator::Tab;
-            if (csv && chosen != separator)
-                return usage("--csv と --tsv は一緒に使えません / give only one of --csv and --tsv");
-            csv = true;
-            separator = chosen;
-        } else if (options && arg == "--") {
-            options = false;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return usage(("知らないオプションです / unknown option: " + std::string(arg)).c_str());
         } else {
-            paths.emplace_back(arg);
+            return separator.take(arg).value_or(OptionTaken::unknown());
         }
-    }
+        return OptionTaken::taken();
+    });
+    if (const auto status = line.endsHere(Help, usage))
+        return *status;
+    const std::vector<std::string>& paths = line.paths;
     if (paths.size() != 2)
         return usage("読み込むファイルと書き込むファイルを一つずつ指定してください / give one SOURCE and one TARGET");
 
     const std::string& source = paths[0];
     const std::string& target = paths[1];
-    if (csv)
-        return importCsvCommand(source, target, separator, csvEncoding);
+    if (separator.given())
+        return importCsvCommand(source, target, separator.value(), csvEncoding);
     const auto result = importText(source, target, encoding);
 
     if (result.failed()) {

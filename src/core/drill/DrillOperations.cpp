@@ -247,6 +247,15 @@ DrillResult next(DrillState& state, Order order)
     return judged(state, result);
 }
 
+// What marking or revealing gives with no question on screen: nothing to act
+// on, nothing touched.
+DrillResult withoutQuestion(DrillState& state)
+{
+    DrillResult result;
+    result.failure = FileFailure::of(Kind::NoQuestionShown, state.currentSetPath());
+    return judged(state, result);
+}
+
 // Rewrites the mark of record currentRecord; every other byte stays as read.
 // Returns the record as read before the change.
 FileFailure rewriteMark(DrillState& state, char mark, QuestionRecord& asRead, bool& wasMarked)
@@ -274,12 +283,9 @@ DrillResult nextShuffled(DrillState& state) { return next(state, Order::Shuffled
 
 DrillResult markCurrentKnown(DrillState& state)
 {
+    if (!onQuestion(state))
+        return withoutQuestion(state);
     DrillResult result;
-    if (!onQuestion(state)) {
-        // No question on screen: nothing to act on, nothing touched.
-        result.failure = FileFailure::of(Kind::NoQuestionShown, state.currentSetPath());
-        return judged(state, result);
-    }
     const Position before = positionOf(state);
     bool wasMarked = false;
     if ((result.failure = rewriteMark(state, '1', result.shown, wasMarked)))
@@ -294,11 +300,9 @@ DrillResult markCurrentKnown(DrillState& state)
 
 DrillResult revealCurrentAnswer(DrillState& state)
 {
+    if (!onQuestion(state))
+        return withoutQuestion(state);
     DrillResult result;
-    if (!onQuestion(state)) {
-        result.failure = FileFailure::of(Kind::NoQuestionShown, state.currentSetPath());
-        return judged(state, result);
-    }
     const Position before = positionOf(state);
     {
         SetFile file;

@@ -30,6 +30,19 @@ std::size_t skipLineEnd(std::string_view text, std::size_t i)
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// The lead byte fixes the length and the range of the byte after it, as in
+// the standard's table of well-formed sequences; later bytes are 80 to BF.
+struct Utf8Lead
+{
+    unsigned char first, last; // lead bytes
+    std::size_t length;
+    unsigned char low, high; // second byte
+};
+constexpr Utf8Lead Utf8Leads[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
 bool isValidUtf8(std::string_view s)
 {
     std::size_t i = 0;
@@ -39,33 +52,16 @@ bool isValidUtf8(std::string_view s)
             ++i;
             continue;
         }
-        std::size_t n;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            n = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 3;
-            if (b == 0xE0)
-                lo = 0xA0;
-            if (b == 0xED)
-                hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 4;
-            if (b == 0xF0)
-                lo = 0x90;
-            if (b == 0xF4)
-                hi = 0x8F;
-        } else {
+        const Utf8Lead* lead = std::find_if(std::begin(Utf8Leads), std::end(Utf8Leads),
+                                            [b](const Utf8Lead& l) { return b >= l.first && b <= l.last; });
+        if (lead == std::end(Utf8Leads) || i + lead->length > s.size())
             return false;
-        }
-        if (i + n > s.size())
-            return false;
-        for (std::size_t j = 1; j < n; ++j) {
+        for (std::size_t j = 1; j < lead->length; ++j) {
             const auto c = static_cast<unsigned char>(s[i + j]);
-            if (c < (j == 1 ? lo : 0x80) || c > (j == 1 ? hi : 0xBF))
+            if (c < (j == 1 ? lead->low : 0x80) || c > (j == 1 ? lead->high : 0xBF))
                 return false;
         }
-        i += n;
+        i += lead->length;
     }
     return true;
 }

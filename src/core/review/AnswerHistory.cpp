@@ -7,10 +7,19 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <sqlite3.h>
 #include <unordered_map>
 
 namespace {
+
+// Binds a card's key to ?1 (set name), ?2 (record) and ?3 (question).
+void bindCard(sqlite3_stmt* stmt, const CardKey& card)
+{
+    sqlite3_bind_text(stmt, 1, card.setName.data(), static_cast<int>(card.setName.size()), SQLITE_STATIC);
+    sqlite3_bind_int(stmt, 2, card.record);
+    sqlite3_bind_text(stmt, 3, card.question.data(), static_cast<int>(card.question.size()), SQLITE_STATIC);
+}
 
 // Each step brings the file from version i to i + 1; a file of any earlier
 // version is brought up to date step by step, in one transaction.
@@ -143,6 +152,15 @@ HistoryProblem AnswerHistory::open()
     return first;
 }
 
+HistoryProblem AnswerHistory::openFailure(int rc)
+{
+    if (isDamage(rc))
+        return moveAside();
+    const HistoryProblem p = problem(HistoryProblem::Kind::Open, rc);
+    close();
+    return p;
+}
+
 HistoryProblem AnswerHistory::openOnce()
 {
     using Kind = HistoryProblem::Kind;
@@ -167,13 +185,8 @@ HistoryProblem AnswerHistory::openOnce()
     } else {
         rc = sqlite3_extended_errcode(m_db);
     }
-    if (rc != SQLITE_ROW) {
-        if (isDamage(rc))
-            return moveAside();
-        const HistoryProblem p = problem(Kind::Open, rc);
-        close();
-        return p;
-    }
+    if (rc != SQLITE_ROW)
+        return openFailure(rc);
     if (version > SchemaVersion) {
         close();
         return {Kind::FutureVersion, m_path, {}, 0};
@@ -187,13 +200,8 @@ HistoryProblem AnswerHistory::openOnce()
         rc = execute("PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK)
         rc = execute("PRAGMA foreign_keys=ON");
-    if (rc != SQLITE_OK) {
-        if (isDamage(rc))
-            return moveAside();
-        const HistoryProblem p = problem(Kind::Open, rc);
-        close();
-        return p;
-    }
+    if (rc != SQLITE_OK)
+        return openFailure(rc);
     if (HistoryProblem p = migrate()) {
         if (p.kind == Kind::Damaged)
             return moveAside();
@@ -306,9 +314,7 @@ HistoryProblem AnswerHistory::recordOnce(const CardKey& card, Answer answer, Ans
                                          " ON CONFLICT DO NOTHING");
         if (!insert)
             return fail(sqlite3_extended_errcode(m_db));
-        sqlite3_bind_text(insert, 1, card.setName.data(), static_cast<int>(card.setName.size()), SQLITE_STATIC);
-        sqlite3_bind_int(insert, 2, card.record);
-        sqlite3_bind_text(insert, 3, card.question.data(), static_cast<int>(card.question.size()), SQLITE_STATIC);
+        bindCard(insert, card);
         rc = sqlite3_step(insert);
         sqlite3_reset(insert);
         if (rc != SQLITE_DONE)
@@ -317,9 +323,7 @@ HistoryProblem AnswerHistory::recordOnce(const CardKey& card, Answer answer, Ans
             = statement("SELECT id FROM cards WHERE set_name = ?1 AND record_no = ?2 AND question = ?3");
         if (!select)
             return fail(sqlite3_extended_errcode(m_db));
-        sqlite3_bind_text(select, 1, card.setName.data(), static_cast<int>(card.setName.size()), SQLITE_STATIC);
-        sqlite3_bind_int(select, 2, card.record);
-        sqlite3_bind_text(select, 3, card.question.data(), static_cast<int>(card.question.size()), SQLITE_STATIC);
+        bindCard(select, card);
         rc = sqlite3_step(select);
         if (rc == SQLITE_ROW)
             cardId = sqlite3_column_int64(select, 0);
@@ -350,59 +354,75 @@ HistoryProblem AnswerHistory::recordOnce(const CardKey& card, Answer answer, Ans
     return {};
 }
 
-HistoryProblem AnswerHistory::readAll(HistoryContents& contents)
+HistoryProblem AnswerHistory::readConsistently(const std::function<int()>& read, const std::function<void()>& clear)
 {
-    contents = {};
+    clear();
     HistoryProblem opened = open();
     if (!opened.usable())
         return opened;
-    auto fail = [this, &contents](int rc) {
-        contents = {};
-        return readFailure(rc);
-    };
-    // One read transaction: the cards and answers agree with each other.
+    // One read transaction: the tables agree with each other.
     int rc = execute("BEGIN");
-    if (rc != SQLITE_OK)
-        return fail(rc);
-    // Card ids run from 1 without gaps (rows are never deleted): a table, not a hash.
-    std::vector<std::int64_t> indexOf;
-    sqlite3_stmt* cards = statement("SELECT id, set_name, record_no, question FROM cards ORDER BY id");
-    if (!cards)
-        return fail(sqlite3_extended_errcode(m_db));
-    while ((rc = sqlite3_step(cards)) == SQLITE_ROW) {
-        const std::int64_t id = sqlite3_column_int64(cards, 0);
-        if (id < 1 || id > 10'000'000)
-            continue;
-        if (indexOf.size() <= static_cast<std::size_t>(id))
-            indexOf.resize(static_cast<std::size_t>(id) + 1, -1);
-        indexOf[static_cast<std::size_t>(id)] = static_cast<std::int64_t>(contents.cards.size());
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(cards, 1));
-        const auto* question = reinterpret_cast<const char*>(sqlite3_column_text(cards, 3));
-        contents.cards.push_back({name ? name : "", sqlite3_column_int(cards, 2), question ? question : ""});
+    if (rc == SQLITE_OK)
+        rc = read();
+    if (rc != SQLITE_DONE) {
+        clear();
+        return readFailure(rc);
     }
-    sqlite3_reset(cards);
-    if (rc != SQLITE_DONE)
-        return fail(rc);
-    sqlite3_stmt* answers = statement("SELECT card, answer, place, answered_at, day FROM answers ORDER BY id");
-    if (!answers)
-        return fail(sqlite3_extended_errcode(m_db));
-    while ((rc = sqlite3_step(answers)) == SQLITE_ROW) {
-        const std::int64_t id = sqlite3_column_int64(answers, 0);
-        if (id < 1 || static_cast<std::size_t>(id) >= indexOf.size() || indexOf[static_cast<std::size_t>(id)] < 0)
-            continue;
-        AnswerRow row;
-        row.card = indexOf[static_cast<std::size_t>(id)];
-        row.answer = static_cast<Answer>(sqlite3_column_int(answers, 1));
-        row.place = static_cast<AnswerPlace>(sqlite3_column_int(answers, 2));
-        row.timeMs = sqlite3_column_int64(answers, 3);
-        row.day = sqlite3_column_int(answers, 4);
-        contents.answers.push_back(row);
-    }
-    sqlite3_reset(answers);
-    if (rc != SQLITE_DONE)
-        return fail(rc);
     execute("COMMIT");
     return opened;
+}
+
+int AnswerHistory::readCards(std::vector<CardKey>& cards, const std::function<bool(std::int64_t id)>& take)
+{
+    sqlite3_stmt* select = statement("SELECT id, set_name, record_no, question FROM cards ORDER BY id");
+    if (!select)
+        return sqlite3_extended_errcode(m_db);
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        if (!take(sqlite3_column_int64(select, 0)))
+            continue;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        const auto* question = reinterpret_cast<const char*>(sqlite3_column_text(select, 3));
+        cards.push_back({name ? name : "", sqlite3_column_int(select, 2), question ? question : ""});
+    }
+    sqlite3_reset(select);
+    return rc;
+}
+
+HistoryProblem AnswerHistory::readAll(HistoryContents& contents)
+{
+    const auto read = [this, &contents] {
+        // Card ids run from 1 without gaps (rows are never deleted): a table, not a hash.
+        std::vector<std::int64_t> indexOf;
+        int rc = readCards(contents.cards, [&](std::int64_t id) {
+            if (id < 1 || id > 10'000'000)
+                return false;
+            if (indexOf.size() <= static_cast<std::size_t>(id))
+                indexOf.resize(static_cast<std::size_t>(id) + 1, -1);
+            indexOf[static_cast<std::size_t>(id)] = static_cast<std::int64_t>(contents.cards.size());
+            return true;
+        });
+        if (rc != SQLITE_DONE)
+            return rc;
+        sqlite3_stmt* answers = statement("SELECT card, answer, place, answered_at, day FROM answers ORDER BY id");
+        if (!answers)
+            return sqlite3_extended_errcode(m_db);
+        while ((rc = sqlite3_step(answers)) == SQLITE_ROW) {
+            const std::int64_t id = sqlite3_column_int64(answers, 0);
+            if (id < 1 || static_cast<std::size_t>(id) >= indexOf.size() || indexOf[static_cast<std::size_t>(id)] < 0)
+                continue;
+            AnswerRow row;
+            row.card = indexOf[static_cast<std::size_t>(id)];
+            row.answer = static_cast<Answer>(sqlite3_column_int(answers, 1));
+            row.place = static_cast<AnswerPlace>(sqlite3_column_int(answers, 2));
+            row.timeMs = sqlite3_column_int64(answers, 3);
+            row.day = sqlite3_column_int(answers, 4);
+            contents.answers.push_back(row);
+        }
+        sqlite3_reset(answers);
+        return rc;
+    };
+    return readConsistently(read, [&contents] { contents = {}; });
 }
 
 HistoryProblem AnswerHistory::readFailure(int rc)
@@ -423,87 +443,77 @@ HistoryProblem AnswerHistory::readFailure(int rc)
 
 HistoryProblem AnswerHistory::readMemories(CardMemories& result)
 {
-    result = {};
-    HistoryProblem opened = open();
-    if (!opened.usable())
-        return opened;
-    auto fail = [this, &result](int rc) {
-        result = {};
-        return readFailure(rc);
-    };
-    int rc = execute("BEGIN");
-    if (rc != SQLITE_OK)
-        return fail(rc);
-    std::unordered_map<std::int64_t, std::size_t> indexOf;
     std::vector<std::int64_t> ids;
-    sqlite3_stmt* cards = statement("SELECT id, set_name, record_no, question FROM cards ORDER BY id");
-    if (!cards)
-        return fail(sqlite3_extended_errcode(m_db));
-    while ((rc = sqlite3_step(cards)) == SQLITE_ROW) {
-        indexOf.emplace(sqlite3_column_int64(cards, 0), result.cards.size());
-        ids.push_back(sqlite3_column_int64(cards, 0));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(cards, 1));
-        const auto* question = reinterpret_cast<const char*>(sqlite3_column_text(cards, 3));
-        result.cards.push_back({name ? name : "", sqlite3_column_int(cards, 2), question ? question : ""});
-    }
-    sqlite3_reset(cards);
-    if (rc != SQLITE_DONE)
-        return fail(rc);
-    result.memories.resize(result.cards.size());
-
     std::int64_t since = 0;
-    sqlite3_stmt* upTo = statement("SELECT last_answer FROM memory_upto WHERE id = 1");
-    if (!upTo)
-        return fail(sqlite3_extended_errcode(m_db));
-    rc = sqlite3_step(upTo);
-    if (rc == SQLITE_ROW)
-        since = sqlite3_column_int64(upTo, 0);
-    sqlite3_reset(upTo);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return fail(rc);
+    std::int64_t last = 0;
+    std::vector<bool> changed;
+    bool whole = false;
+    const auto read = [&]() {
+        std::unordered_map<std::int64_t, std::size_t> indexOf;
+        int rc = readCards(result.cards, [&](std::int64_t id) {
+            indexOf.emplace(id, result.cards.size());
+            ids.push_back(id);
+            return true;
+        });
+        if (rc != SQLITE_DONE)
+            return rc;
+        result.memories.resize(result.cards.size());
 
-    sqlite3_stmt* kept = statement("SELECT card, stability, difficulty, last_day, due_day, answers FROM card_memory");
-    if (!kept)
-        return fail(sqlite3_extended_errcode(m_db));
-    while ((rc = sqlite3_step(kept)) == SQLITE_ROW) {
-        const auto card = indexOf.find(sqlite3_column_int64(kept, 0));
-        if (card == indexOf.end())
-            continue;
-        auto& m = result.memories[card->second];
-        m.stability = sqlite3_column_double(kept, 1);
-        m.difficulty = sqlite3_column_double(kept, 2);
-        m.lastDay = sqlite3_column_int(kept, 3);
-        m.dueDay = sqlite3_column_int(kept, 4);
-        m.answers = sqlite3_column_int(kept, 5);
-    }
-    sqlite3_reset(kept);
-    if (rc != SQLITE_DONE)
-        return fail(rc);
+        sqlite3_stmt* upTo = statement("SELECT last_answer FROM memory_upto WHERE id = 1");
+        if (!upTo)
+            return sqlite3_extended_errcode(m_db);
+        rc = sqlite3_step(upTo);
+        if (rc == SQLITE_ROW)
+            since = sqlite3_column_int64(upTo, 0);
+        sqlite3_reset(upTo);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return rc;
 
-    sqlite3_stmt* later = statement("SELECT id, card, answer, day FROM answers WHERE id > ?1 ORDER BY id");
-    if (!later)
-        return fail(sqlite3_extended_errcode(m_db));
-    sqlite3_bind_int64(later, 1, since);
-    std::int64_t last = since;
-    std::vector<bool> changed(result.cards.size(), false);
-    while ((rc = sqlite3_step(later)) == SQLITE_ROW) {
-        last = sqlite3_column_int64(later, 0);
-        const auto card = indexOf.find(sqlite3_column_int64(later, 1));
-        if (card == indexOf.end())
-            continue;
-        const auto answer = static_cast<Answer>(sqlite3_column_int(later, 2));
-        auto& m = result.memories[card->second];
-        m = Scheduler::answered(m, answer == Answer::Known ? Scheduler::Grade::Good : Scheduler::Grade::Again,
-                                sqlite3_column_int(later, 3));
-        changed[card->second] = true;
-    }
-    sqlite3_reset(later);
-    if (rc != SQLITE_DONE)
-        return fail(rc);
-    execute("COMMIT");
-    if (last != since)
+        sqlite3_stmt* kept
+            = statement("SELECT card, stability, difficulty, last_day, due_day, answers FROM card_memory");
+        if (!kept)
+            return sqlite3_extended_errcode(m_db);
+        while ((rc = sqlite3_step(kept)) == SQLITE_ROW) {
+            const auto card = indexOf.find(sqlite3_column_int64(kept, 0));
+            if (card == indexOf.end())
+                continue;
+            auto& m = result.memories[card->second];
+            m.stability = sqlite3_column_double(kept, 1);
+            m.difficulty = sqlite3_column_double(kept, 2);
+            m.lastDay = sqlite3_column_int(kept, 3);
+            m.dueDay = sqlite3_column_int(kept, 4);
+            m.answers = sqlite3_column_int(kept, 5);
+        }
+        sqlite3_reset(kept);
+        if (rc != SQLITE_DONE)
+            return rc;
+
+        sqlite3_stmt* later = statement("SELECT id, card, answer, day FROM answers WHERE id > ?1 ORDER BY id");
+        if (!later)
+            return sqlite3_extended_errcode(m_db);
+        sqlite3_bind_int64(later, 1, since);
+        last = since;
+        changed.assign(result.cards.size(), false);
+        while ((rc = sqlite3_step(later)) == SQLITE_ROW) {
+            last = sqlite3_column_int64(later, 0);
+            const auto card = indexOf.find(sqlite3_column_int64(later, 1));
+            if (card == indexOf.end())
+                continue;
+            const auto answer = static_cast<Answer>(sqlite3_column_int(later, 2));
+            auto& m = result.memories[card->second];
+            m = Scheduler::answered(m, answer == Answer::Known ? Scheduler::Grade::Good : Scheduler::Grade::Again,
+                                    sqlite3_column_int(later, 3));
+            changed[card->second] = true;
+        }
+        sqlite3_reset(later);
+        whole = rc == SQLITE_DONE;
+        return rc;
+    };
+    const HistoryProblem problem = readConsistently(read, [&result] { result = {}; });
+    // Only what was read whole and committed is kept.
+    if (whole && last != since)
         keepMemories(result, ids, since, last, changed);
-    return opened;
+    return problem;
 }
 
 void AnswerHistory::keepMemories(const CardMemories& memories, const std::vector<std::int64_t>& ids, std::int64_t since,

@@ -3,6 +3,7 @@
 #include "core/review/Scheduler.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -125,10 +126,21 @@ public:
 
 private:
     HistoryProblem openOnce();
+    // A failure after the file opened: a damaged file is moved aside (and a
+    // fresh one begun), on any other the history closes again.
+    HistoryProblem openFailure(int rc);
     HistoryProblem migrate();
     HistoryProblem problem(HistoryProblem::Kind kind, int rc) const;
     HistoryProblem moveAside();
     HistoryProblem readFailure(int rc);
+    // Runs read in one read transaction, so that the tables it reads agree
+    // with each other; read returns SQLITE_DONE once it has read everything,
+    // or the code it stopped at. clear empties what it reads into, before
+    // and after a failure.
+    HistoryProblem readConsistently(const std::function<int()>& read, const std::function<void()>& clear);
+    // Adds the cards to cards in id order, each whose id take accepts;
+    // SQLITE_DONE, or the code it stopped at.
+    int readCards(std::vector<CardKey>& cards, const std::function<bool(std::int64_t id)>& take);
     void keepMemories(const CardMemories& memories, const std::vector<std::int64_t>& ids, std::int64_t since,
                       std::int64_t upTo, const std::vector<bool>& changed);
     HistoryProblem recordOnce(const CardKey& card, Answer answer, AnswerPlace place);

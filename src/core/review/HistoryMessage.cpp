@@ -34,10 +34,5 @@ std::string historyMessage(const HistoryProblem& problem)
             + goesOn;
         break;
     }
-    if (!path.empty())
-        message += "\n\n" + path;
-    const std::string reason = reasonText(problem.errorNumber);
-    if (!reason.empty())
-        message += "\n" + reason;
-    return message;
+    return withPathAndReason(message, path, problem.errorNumber);
 }

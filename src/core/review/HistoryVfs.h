@@ -12,23 +12,17 @@ void failOpensForTesting(int errorNumber);
 // is ENOSPC (0: writes work again).
 void failWritesForTesting(int errorNumber);
 
-// Tests: opens of history files fail while this lives.
-class FailingOpensForTesting
+// Tests: while one lives, failOpensForTesting or failWritesForTesting
+// (failNext) makes the history files fail with errorNumber.
+template <void (*failNext)(int)>
+class FailingForTesting
 {
 public:
-    explicit FailingOpensForTesting(int errorNumber) { failOpensForTesting(errorNumber); }
-    ~FailingOpensForTesting() { failOpensForTesting(0); }
-    FailingOpensForTesting(const FailingOpensForTesting&) = delete;
-    FailingOpensForTesting& operator=(const FailingOpensForTesting&) = delete;
+    explicit FailingForTesting(int errorNumber) { failNext(errorNumber); }
+    ~FailingForTesting() { failNext(0); }
+    FailingForTesting(const FailingForTesting&) = delete;
+    FailingForTesting& operator=(const FailingForTesting&) = delete;
 };
-
-// Tests: writes to history files fail while this lives.
-class FailingWritesForTesting
-{
-public:
-    explicit FailingWritesForTesting(int errorNumber) { failWritesForTesting(errorNumber); }
-    ~FailingWritesForTesting() { failWritesForTesting(0); }
-    FailingWritesForTesting(const FailingWritesForTesting&) = delete;
-    FailingWritesForTesting& operator=(const FailingWritesForTesting&) = delete;
-};
+using FailingOpensForTesting = FailingForTesting<failOpensForTesting>;
+using FailingWritesForTesting = FailingForTesting<failWritesForTesting>;
 } // namespace HistoryVfs

@@ -22,9 +22,5 @@ std::string dataDirectoryMessage(const DataDirectoryFailure& failure)
             message += "ほかに " + std::to_string(failure.moreSetsFailed) + " 個の問題集もコピーできませんでした。";
         break;
     }
-    message += "\n\n" + failure.path;
-    const std::string reason = reasonText(failure.errorNumber);
-    if (!reason.empty())
-        message += "\n" + reason;
-    return message;
+    return withPathAndReason(message, failure.path, failure.errorNumber);
 }

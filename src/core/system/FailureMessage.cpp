@@ -79,13 +79,17 @@ std::string failureMessage(const FileFailure& failure, FileSubject subject)
         sentence = "成績表がいっぱいのため、この問題の成績を記録できません。";
         break;
     }
-    std::string message = sentence;
-    if (!failure.path.empty())
-        message += "\n\n" + failure.path;
-    const std::string reason = reasonText(failure.errorNumber);
+    return withPathAndReason(sentence, failure.path, failure.errorNumber);
+}
+
+std::string withPathAndReason(std::string sentence, const std::string& path, int errorNumber)
+{
+    if (!path.empty())
+        sentence += "\n\n" + path;
+    const std::string reason = reasonText(errorNumber);
     if (!reason.empty())
-        message += "\n" + reason;
-    return message;
+        sentence += "\n" + reason;
+    return sentence;
 }
 
 std::string withoutFullStop(std::string reason)

@@ -12,6 +12,10 @@ enum class FileSubject { SetFile, ScoreTable };
 // of their own.
 std::string failureMessage(const FileFailure& failure, FileSubject subject);
 
+// sentence, then the path and the reason for errorNumber on lines of their
+// own, as every message about a file ends (either left out when empty).
+std::string withPathAndReason(std::string sentence, const std::string& path, int errorNumber);
+
 // The system's reason for errorNumber in Japanese (for an unusual one, its
 // number); empty for 0.
 std::string reasonText(int errorNumber);

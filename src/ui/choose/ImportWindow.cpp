@@ -8,6 +8,7 @@
 #include "ui/widgets/FileListBox.h"
 #include "ui/widgets/FitText.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/TabOrder.h"
 #include "ui/widgets/Twips.h"
 
 #include <QFile>
@@ -72,14 +73,8 @@ ImportWindow::ImportWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     targetDriveList->setAccessibleName(QStringLiteral("インポート先のドライブ"));
     targetFolderList->setAccessibleName(QStringLiteral("インポート先のフォルダー"));
 
-    setTabOrder(sourceDriveList, sourceFolderList);
-    setTabOrder(sourceFolderList, targetDriveList);
-    setTabOrder(targetDriveList, targetFolderList);
-    setTabOrder(targetFolderList, targetNameBox);
-    setTabOrder(targetNameBox, fileTypeBox);
-    setTabOrder(fileTypeBox, sourceFileList);
-    setTabOrder(sourceFileList, okButton);
-    setTabOrder(okButton, cancelButton);
+    chainTabOrder({sourceDriveList, sourceFolderList, targetDriveList, targetFolderList, targetNameBox, fileTypeBox,
+                   sourceFileList, okButton, cancelButton});
     sourceDriveList->setFocus();
 
     connect(sourceDriveList, &DriveListBox::changed, this, &ImportWindow::sourceDriveChanged);

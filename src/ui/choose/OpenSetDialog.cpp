@@ -8,6 +8,7 @@
 #include "ui/widgets/DriveListBox.h"
 #include "ui/widgets/FileListBox.h"
 #include "ui/widgets/KeepOpenOnEscape.h"
+#include "ui/widgets/TabOrder.h"
 #include "ui/widgets/Twips.h"
 
 #include <QLabel>
@@ -44,12 +45,7 @@ OpenSetDialog::OpenSetDialog(DrillState& state, QWidget* parent) : QDialog(paren
     folderList->setAccessibleName(QStringLiteral("フォルダー"));
     fileList->setAccessibleName(QStringLiteral("ファイル"));
 
-    setTabOrder(folderList, fileList);
-    setTabOrder(fileList, okButton);
-    setTabOrder(okButton, cancelButton);
-    setTabOrder(cancelButton, driveList);
-    setTabOrder(driveList, fileNameBox);
-    setTabOrder(fileNameBox, fileTypeBox);
+    chainTabOrder({folderList, fileList, okButton, cancelButton, driveList, fileNameBox, fileTypeBox});
     folderList->setFocus();
 
     connect(driveList, &DriveListBox::changed, this, &OpenSetDialog::driveChanged);

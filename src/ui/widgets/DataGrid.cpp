@@ -17,31 +17,16 @@ namespace {
 
 Qt::Alignment toQt(int alignment, const QString& text)
 {
-    switch (alignment) {
-    case DataGrid::AlignLeftTop:
-        return Qt::AlignLeft | Qt::AlignTop;
-    case DataGrid::AlignLeftCenter:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    case DataGrid::AlignLeftBottom:
-        return Qt::AlignLeft | Qt::AlignBottom;
-    case DataGrid::AlignCenterTop:
-        return Qt::AlignHCenter | Qt::AlignTop;
-    case DataGrid::AlignCenterCenter:
-        return Qt::AlignCenter;
-    case DataGrid::AlignCenterBottom:
-        return Qt::AlignHCenter | Qt::AlignBottom;
-    case DataGrid::AlignRightTop:
-        return Qt::AlignRight | Qt::AlignTop;
-    case DataGrid::AlignRightCenter:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case DataGrid::AlignRightBottom:
-        return Qt::AlignRight | Qt::AlignBottom;
-    default: {
-        bool number = false;
-        text.toDouble(&number);
-        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // The nine fixed alignments: left, centre or right by alignment / 3,
+    // top, centre or bottom by alignment % 3.
+    if (alignment >= DataGrid::AlignLeftTop && alignment <= DataGrid::AlignRightBottom) {
+        static constexpr Qt::Alignment across[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        static constexpr Qt::Alignment down[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        return across[alignment / 3] | down[alignment % 3];
     }
-    }
+    bool number = false;
+    text.toDouble(&number);
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 // Trailing spaces belong to a cell's text but show as nothing; painting
@@ -100,15 +85,7 @@ public:
         if (!index.isValid())
             return {};
         const int row = index.row() + 1, col = index.column() + 1;
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return cell(row, col);
-        case Qt::TextAlignmentRole:
-            return int(toQt(colAlignment(col), cell(row, col)));
-        default:
-            return {};
-        }
+        return cellData(row, col, colAlignment(col), role);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -117,21 +94,28 @@ public:
         const int col = orientation == Qt::Horizontal ? section + 1 : 0;
         if (row >= m_rows || col >= m_cols)
             return {};
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            // Always a text, even an empty one: no text would show the section number.
-            return cell(row, col);
-        case Qt::TextAlignmentRole:
-            return int(toQt(fixedAlignment(col), cell(row, col)));
-        default:
-            return {};
-        }
+        return cellData(row, col, fixedAlignment(col), role);
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // What the view asks a cell for by role: its text, or its alignment.
+    QVariant cellData(int row, int col, int alignment, int role) const
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            // Always a text, even an empty one: a header with no text would
+            // show the section number.
+            return cell(row, col);
+        case Qt::TextAlignmentRole:
+            return int(toQt(alignment, cell(row, col)));
+        default:
+            return {};
+        }
     }
 
     QString cell(int row, int col) const

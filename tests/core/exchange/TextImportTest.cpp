@@ -7,6 +7,8 @@
 
 #include "SetBuilder.h"
 #include "TempDir.h"
+// The import's rule for lines, as the fuzzer checks it too.
+#include "../fuzz/LinesModel.h"
 
 #include <gtest/gtest.h>
 
@@ -489,20 +491,7 @@ TEST_F(TextImportTest, RandomBytesFollowTheModel)
         std::filesystem::remove(target);
         const auto result = import(text);
 
-        std::vector<std::string> lines;
-        std::string current;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r') {
-                lines.push_back(current);
-                current.clear();
-                if (i + 1 < text.size() && text[i + 1] == '\n')
-                    ++i;
-            } else {
-                current += text[i];
-            }
-        }
-        if (!text.empty() && text.back() != '\r' && !(text.size() >= 2 && text.substr(text.size() - 2) == "\r\n"))
-            lines.push_back(current);
+        std::vector<std::string> lines = fuzz::linesOf(text);
         const std::size_t blocks = (lines.size() + 5) / 6;
         ASSERT_EQ(result.blocks, static_cast<std::int64_t>(blocks)) << round;
         EXPECT_EQ(result.failed(), lines.size() % 6 != 0) << round;

@@ -6,6 +6,7 @@
 #include "ui/widgets/Twips.h"
 #include "ModalWindow.h"
 #include "TempDir.h"
+#include "TestProgramPlaces.h"
 
 #include <QFile>
 #include <QFrame>
@@ -23,9 +24,8 @@ class AboutDialogTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
+    std::optional<ScriptedTempDir> m_dir;
     std::optional<SystemInfoStoreForTesting> m_storeDirectory;
-    std::optional<MessageBoxTesting::Script> m_boxes;
 
     QString dir() const { return QString::fromStdString(m_dir->path()); }
 
@@ -60,15 +60,13 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
+        m_dir.emplace();
         m_storeDirectory.emplace(m_dir->path());
-        m_boxes.emplace();
     }
 
     void cleanup()
     {
         m_storeDirectory.reset();
-        m_boxes.reset();
         m_dir.reset();
     }
 

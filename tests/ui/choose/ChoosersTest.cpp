@@ -11,6 +11,7 @@
 #include "ui/widgets/Twips.h"
 #include "ModalWindow.h"
 #include "SetBuilder.h"
+#include "TestProgramPlaces.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -29,11 +30,8 @@ class ChoosersTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<TempDir> m_config;
+    std::optional<TestProgramPlaces> m_dir;
     DrillState m_state;
-    std::optional<ProgramDirectoryForTesting> m_programDirectory;
-    std::optional<MessageBoxTesting::Script> m_boxes;
 
     DrillState& state() { return m_state; }
     std::string inProgramDirectory(const std::string& name) const { return m_dir->file(name); }
@@ -82,21 +80,11 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
-        m_config = std::make_unique<TempDir>();
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config->path()));
-        m_programDirectory.emplace(m_dir->path());
+        m_dir.emplace();
         state() = DrillState();
-        m_boxes.emplace();
     }
 
-    void cleanup()
-    {
-        m_boxes.reset();
-        m_programDirectory.reset();
-        m_dir.reset();
-        m_config.reset();
-    }
+    void cleanup() { m_dir.reset(); }
 
     void setChooserAsDesigned()
     {

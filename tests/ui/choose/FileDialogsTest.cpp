@@ -16,6 +16,7 @@
 
 #include "ModalWindow.h"
 #include "TempDir.h"
+#include "TestProgramPlaces.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -128,14 +129,24 @@ class FileDialogsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
+    std::optional<ScriptedTempDir> m_dir;
     QString m_a, m_b, m_gone, m_src, m_savedCwd;
     DrillState m_state;
     std::optional<Volumes::FakeForTesting> m_volumes;
-    std::optional<MessageBoxTesting::Script> m_boxes;
 
     QString at(const QString& name) const { return QString::fromStdString(m_dir->path()) + '/' + name; }
     std::string bytesAt(const QString& path) const { return readBytes(path.toStdString()); }
+
+    // Runs the open-set dialog over the drill state, as the menu does, with
+    // act(dialog) once it shows; false when it never showed.
+    bool runOpenSetDialog(std::function<void(OpenSetDialog*)> act)
+    {
+        bool missed = false;
+        whenShown<OpenSetDialog>(std::move(act), &missed);
+        OpenSetDialog dialog(m_state);
+        dialog.exec();
+        return !missed;
+    }
 
     ImportWindow* shownImportWindow()
     {
@@ -150,7 +161,7 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
+        m_dir.emplace();
         namespace fs = std::filesystem;
         for (const char* d : {"a/src/sub", "a/out", "b/sets/deeper"})
             fs::create_directories(m_dir->file(d));
@@ -166,12 +177,10 @@ private slots:
         m_volumes.emplace(QList<Volume>{{m_a, "A"}, {m_b, "B"}, {m_gone, ""}});
         m_savedCwd = QDir::currentPath();
         QDir::setCurrent(m_src);
-        m_boxes.emplace();
         m_state = DrillState{};
     }
     void cleanup()
     {
-        m_boxes.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<ImportWindow*>(w) || qobject_cast<OpenSetDialog*>(w))
                 delete w;
@@ -451,18 +460,12 @@ private slots:
 
     void fileOkStoresTheSetAndShowsTheOrderChooser()
     {
-        bool missed = false;
         CloseOnShow<OrderChooser> order;
-        whenShown<OpenSetDialog>(
-            [&](OpenSetDialog* dialog) {
-                clickRow(dialog->fileList, 0);
-                QCOMPARE(dialog->fileNameBox->text(), QStringLiteral("set.cdq"));
-                QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-            },
-            &missed);
-        OpenSetDialog dialog(m_state);
-        dialog.exec();
-        QVERIFY(!missed);
+        QVERIFY(runOpenSetDialog([&](OpenSetDialog* dialog) {
+            clickRow(dialog->fileList, 0);
+            QCOMPARE(dialog->fileNameBox->text(), QStringLiteral("set.cdq"));
+            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        }));
         QCOMPARE(order.shown, 1);
         const auto& state = m_state;
         QCOMPARE(QString::fromStdString(state.directory), m_src);
@@ -472,21 +475,15 @@ private slots:
 
     void fileNameStaysWhenAnotherDirectoryIsOpenedAndIsCutAt50()
     {
-        bool missed = false;
         CloseOnShow<OrderChooser> order;
-        whenShown<OpenSetDialog>(
-            [&](OpenSetDialog* dialog) {
-                clickRow(dialog->fileList, 0);
-                openRow(dialog->folderList, rowOf(dialog->folderList, at("a/src/sub")));
-                QCOMPARE(dialog->fileList->count(), 0);
-                QCOMPARE(dialog->fileNameBox->text(), QStringLiteral("set.cdq"));
-                QTest::keyClicks(dialog->fileNameBox, QString(50, 'x'));
-                QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-            },
-            &missed);
-        OpenSetDialog dialog(m_state);
-        dialog.exec();
-        QVERIFY(!missed);
+        QVERIFY(runOpenSetDialog([&](OpenSetDialog* dialog) {
+            clickRow(dialog->fileList, 0);
+            openRow(dialog->folderList, rowOf(dialog->folderList, at("a/src/sub")));
+            QCOMPARE(dialog->fileList->count(), 0);
+            QCOMPARE(dialog->fileNameBox->text(), QStringLiteral("set.cdq"));
+            QTest::keyClicks(dialog->fileNameBox, QString(50, 'x'));
+            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        }));
         const auto& state = m_state;
         QCOMPARE(QString::fromStdString(state.directory), at("a/src/sub"));
         QCOMPARE(state.paddedFileName, "set.cdq" + std::string(43, 'x'));
@@ -495,19 +492,13 @@ private slots:
     void fileRootDirectoryGivesADoubledSeparator()
     {
         m_volumes.emplace(QList<Volume>{{"/", ""}});
-        bool missed = false;
         CloseOnShow<OrderChooser> order;
-        whenShown<OpenSetDialog>(
-            [&](OpenSetDialog* dialog) {
-                openRow(dialog->folderList, 0);
-                QCOMPARE(dialog->folderList->path(), QStringLiteral("/"));
-                QTest::keyClicks(dialog->fileNameBox, "x.cdq");
-                QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-            },
-            &missed);
-        OpenSetDialog dialog(m_state);
-        dialog.exec();
-        QVERIFY(!missed);
+        QVERIFY(runOpenSetDialog([&](OpenSetDialog* dialog) {
+            openRow(dialog->folderList, 0);
+            QCOMPARE(dialog->folderList->path(), QStringLiteral("/"));
+            QTest::keyClicks(dialog->fileNameBox, "x.cdq");
+            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        }));
         QCOMPARE(m_state.currentSetPath(), std::string("//x.cdq"));
     }
 
@@ -517,20 +508,14 @@ private slots:
         state.directory = "/before";
         state.setFileName("before.cdq");
         for (const bool useCancel : {true, false}) {
-            bool missed = false;
             CloseOnShow<OrderChooser> order;
-            whenShown<OpenSetDialog>(
-                [&](OpenSetDialog* dialog) {
-                    clickRow(dialog->fileList, 0);
-                    if (useCancel)
-                        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
-                    else
-                        dialog->close();
-                },
-                &missed);
-            OpenSetDialog dialog(m_state);
-            dialog.exec();
-            QVERIFY(!missed);
+            QVERIFY(runOpenSetDialog([&](OpenSetDialog* dialog) {
+                clickRow(dialog->fileList, 0);
+                if (useCancel)
+                    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+                else
+                    dialog->close();
+            }));
             QCOMPARE(order.shown, 0);
             QCOMPARE(state.directory, std::string("/before"));
             QCOMPARE(state.paddedFileName, "before.cdq" + std::string(40, ' '));
@@ -565,25 +550,19 @@ private slots:
         QTest::mouseClick(form->okButton, Qt::LeftButton);
         QCOMPARE(MessageBoxTesting::takeShown().size(), 0);
 
-        bool missed = false;
         QString question, count;
-        whenShown<OpenSetDialog>(
-            [&](OpenSetDialog* dialog) {
-                whenShown<OrderChooser>([&](OrderChooser* order) {
-                    whenShown<DrillWindow>([&](DrillWindow* drill) {
-                        question = drill->questionBox->toPlainText();
-                        count = drill->questionCountBox->text();
-                        drill->close();
-                    });
-                    QTest::mouseClick(order->fileOrderButton, Qt::LeftButton);
+        QVERIFY(runOpenSetDialog([&](OpenSetDialog* dialog) {
+            whenShown<OrderChooser>([&](OrderChooser* order) {
+                whenShown<DrillWindow>([&](DrillWindow* drill) {
+                    question = drill->questionBox->toPlainText();
+                    count = drill->questionCountBox->text();
+                    drill->close();
                 });
-                clickRow(dialog->fileList, rowOf(dialog->fileList, "words.txt.cdq"));
-                QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-            },
-            &missed);
-        OpenSetDialog dialog(m_state);
-        dialog.exec();
-        QVERIFY(!missed);
+                QTest::mouseClick(order->fileOrderButton, Qt::LeftButton);
+            });
+            clickRow(dialog->fileList, rowOf(dialog->fileList, "words.txt.cdq"));
+            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        }));
         QCOMPARE(question.trimmed(), QStringLiteral("one"));
         QCOMPARE(count, QStringLiteral("2"));
     }

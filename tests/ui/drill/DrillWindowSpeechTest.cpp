@@ -9,6 +9,8 @@
 #include "ui/widgets/Twips.h"
 #include "ScopedEnv.h"
 #include "SetBuilder.h"
+#include "StartedWindow.h"
+#include "TestProgramPlaces.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
@@ -30,10 +32,7 @@ class DrillWindowSpeechTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
-    std::optional<ScopedEnv> m_config;
-    std::optional<ProgramDirectoryForTesting> m_programDirectory;
-    std::optional<MessageBoxTesting::Script> m_boxes;
+    std::optional<TestProgramPlaces> m_dir;
     DrillState m_state;
 
     std::string setPath() const { return m_dir->file("set.cdq"); }
@@ -46,17 +45,8 @@ private:
             qs.push_back({q});
         qs.back().end = true;
         writeSet(setPath(), qs);
-        m_state = DrillState();
-        m_state.directory = m_dir->path();
-        m_state.setFileName("set.cdq");
-        m_state.order = Order::FileOrder;
-        auto form = std::make_unique<DrillWindow>(m_state);
-        if (!form->start())
-            return nullptr;
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            return nullptr;
-        return form;
+        m_state = drillChoices(m_dir->path(), "set.cdq");
+        return started(std::make_unique<DrillWindow>(m_state));
     }
     static QToolButton* speakButton(const DrillWindow& f) { return f.findChild<QToolButton*>("speakButton"); }
     static void press(DrillWindow& f, Qt::Key key) { QTest::keyClick(f.windowHandle(), key); }
@@ -75,20 +65,11 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
-        // A settings store of the test's own: speaking each question is off.
-        m_config.emplace("XDG_CONFIG_HOME", m_dir->file("config"));
-        m_programDirectory.emplace(m_dir->path());
-        m_boxes.emplace();
+        // With a settings store of the test's own: speaking each question is off.
+        m_dir.emplace();
     }
 
-    void cleanup()
-    {
-        m_boxes.reset();
-        m_programDirectory.reset();
-        m_config.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_dir.reset(); }
 
     void buttonStandsInFreeSpaceAndIsDrawnFromTheVector()
     {

@@ -15,6 +15,8 @@
 #include "ui/widgets/Twips.h"
 #include "ModalWindow.h"
 #include "SetBuilder.h"
+#include "StartedWindow.h"
+#include "TestProgramPlaces.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -47,13 +49,11 @@ class DrillWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
+    std::optional<TestProgramPlaces> m_dir;
     DrillState m_state;
-    std::optional<ProgramDirectoryForTesting> m_programDirectory;
     // Every shuffle draws the same order: for 4 questions 3 1 4 2, for 5
     // questions 3 1 5 4 2.
     std::optional<Random::FixedSeedForTesting> m_seed;
-    std::optional<MessageBoxTesting::Script> m_boxes;
 
     DrillState& state() { return m_state; }
     std::string setPath() const { return m_dir->file("set.cdq"); }
@@ -70,13 +70,7 @@ private:
     // null when the drill did not start.
     std::unique_ptr<DrillWindow> openForm()
     {
-        auto form = std::make_unique<DrillWindow>(state());
-        if (!form->start())
-            return nullptr;
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            return nullptr;
-        return form;
+        return started(std::make_unique<DrillWindow>(state()), ShownAs::Exposed);
     }
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
@@ -161,18 +155,14 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
-        m_programDirectory.emplace(m_dir->path());
+        m_dir.emplace();
         state() = DrillState();
         m_seed.emplace(11);
-        m_boxes.emplace();
     }
 
     void cleanup()
     {
-        m_boxes.reset();
         m_seed.reset();
-        m_programDirectory.reset();
         m_dir.reset();
     }
 

@@ -9,8 +9,10 @@
 #include "ui/widgets/Twips.h"
 
 #include "ModalWindow.h"
+#include "ReportChecks.h"
 #include "SetBuilder.h"
 #include "TempDir.h"
+#include "TestProgramPlaces.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -47,8 +49,6 @@ std::string setOf(const std::vector<Rec>& recs)
 }
 
 // Text as a 50-byte field reads back: padded with spaces.
-QString field(const std::string& text) { return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50))); }
-
 } // namespace
 
 using Rows = QList<QStringList>; // {question, mark} per listed row
@@ -58,9 +58,8 @@ class ResultListWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
+    std::optional<ScriptedTempDir> m_dir;
     DrillState m_state;
-    std::optional<MessageBoxTesting::Script> m_boxes;
 
     std::string setFile() const { return m_dir->file("Level 1 Part 01.cdq"); }
 
@@ -76,9 +75,7 @@ private:
             QCOMPARE(grid.cellText(r, 2), field("answer " + q));
             QCOMPARE(grid.cellText(r, 3), listed[r - 1][1]);
         }
-        for (int r = listed.size() + 1; r < grid.rowCount(); ++r)
-            for (int c = 0; c < 4; ++c)
-                QCOMPARE(grid.cellText(r, c), QString());
+        verifyEmptyRows(grid, listed.size() + 1, 4);
     }
 
 private slots:
@@ -86,18 +83,16 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
+        m_dir.emplace();
         m_state = DrillState();
         m_state.directory = m_dir->path();
         m_state.setFileName("Level 1 Part 01.cdq");
         m_state.listFilter = Filter::All;
-        m_boxes.emplace();
     }
 
     void cleanup()
     {
         QCOMPARE(MessageBoxTesting::takeShown().size(), 0);
-        m_boxes.reset();
         m_dir.reset();
     }
 
@@ -108,15 +103,8 @@ private slots:
         QCOMPARE(list.objectName(), QStringLiteral("ResultListWindow"));
         QCOMPARE(list.windowTitle(), QStringLiteral("一覧表"));
         QCOMPARE(list.size(), twipsSize(8655, 5955));
-        DataGrid* grid = list.findChild<DataGrid*>("grid");
-        QCOMPARE(grid, list.grid);
-        QCOMPARE(grid->geometry(), twipsRect(120, 240, 8415, 5415));
-        const QStringList headers{"番号", "問題", "解答", "正誤"};
-        for (int c = 0; c < 4; ++c) {
-            QCOMPARE(grid->cellText(0, c), headers[c]);
-            QCOMPARE(grid->fixedAlignment(c), int(DataGrid::AlignCenterCenter));
-        }
-        QCOMPARE(grid->columnAlignment(0), int(DataGrid::AlignCenterCenter));
+        DataGrid* grid = list.grid;
+        verifyGridAsDesigned(list, grid, twipsRect(120, 240, 8415, 5415), {"番号", "問題", "解答", "正誤"});
         QCOMPARE(grid->columnWidth(0), 500);
         QCOMPARE(grid->columnWidth(1), 2800);
         QCOMPARE(grid->columnWidth(2), 3890);
@@ -218,15 +206,9 @@ private slots:
         std::filesystem::create_directory(setFile());
         ResultListWindow list(m_state);
         list.load();
-        const auto shown = MessageBoxTesting::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].kind, MessageKind::Warn);
-        QVERIFY2(shown[0].text.contains(QString::fromStdString(setFile())), qPrintable(shown[0].text));
-        const DataGrid& grid = *list.grid;
-        QCOMPARE(grid.cellText(0, 1), QStringLiteral("問題"));
-        for (int r = 1; r < grid.rowCount(); ++r)
-            for (int c = 0; c < 4; ++c)
-                QCOMPARE(grid.cellText(r, c), QString());
+        verifyOneWarning(QString::fromStdString(setFile()));
+        QCOMPARE(list.grid->cellText(0, 1), QStringLiteral("問題"));
+        verifyEmptyRows(*list.grid, 1, 4);
     }
 
     void noSetChosenIsReported()

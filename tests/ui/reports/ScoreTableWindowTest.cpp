@@ -11,7 +11,9 @@
 #include "ui/widgets/Twips.h"
 
 #include "ModalWindow.h"
+#include "ReportChecks.h"
 #include "TempDir.h"
+#include "TestProgramPlaces.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,8 +46,6 @@ std::string tableOf(const std::vector<Score>& scores)
     return bytes;
 }
 
-QString field(const std::string& text) { return QString::fromStdString(Cp932::decode(Cp932::fixedWidth(text, 50))); }
-
 } // namespace
 
 using Rows = QList<QStringList>; // {name, questions, correct, percent} per filled row
@@ -55,9 +55,7 @@ class ScoreTableWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
-    std::optional<ProgramDirectoryForTesting> m_programDirectory;
-    std::optional<MessageBoxTesting::Script> m_boxes;
+    std::optional<TestProgramPlaces> m_dir;
 
     std::string table() const { return m_dir->file("seisekihyo.txt"); }
 
@@ -72,26 +70,34 @@ private:
             for (int c = 2; c <= 4; ++c)
                 QCOMPARE(grid.cellText(r, c), rows[r - 1][c - 1]);
         }
-        for (int r = rows.size() + 1; r < grid.rowCount(); ++r)
-            for (int c = 0; c < 5; ++c)
-                QCOMPARE(grid.cellText(r, c), QString());
+        verifyEmptyRows(grid, rows.size() + 1, 5);
+    }
+
+    // The window loaded over a table of these scores.
+    std::unique_ptr<ScoreTableWindow> loadedOver(const std::vector<Score>& scores) const
+    {
+        writeBytes(table(), tableOf(scores));
+        auto window = std::make_unique<ScoreTableWindow>();
+        window->load();
+        return window;
+    }
+    // As many rows as the table can hold (the last one record 32767,
+    // lastName) and the two empty ones.
+    static void verifyLargestShown(const DataGrid& grid, const std::string& lastName)
+    {
+        QCOMPARE(grid.rowCount(), 1 + MaxScores + 2);
+        QCOMPARE(grid.cellText(MaxScores, 0), QStringLiteral("32767"));
+        QCOMPARE(grid.cellText(MaxScores, 1), field(lastName));
     }
 
 private slots:
     void initTestCase() { app::initApplication(); }
 
-    void init()
-    {
-        m_dir = std::make_unique<TempDir>();
-        m_programDirectory.emplace(m_dir->path());
-        m_boxes.emplace();
-    }
+    void init() { m_dir.emplace(); }
 
     void cleanup()
     {
         QCOMPARE(MessageBoxTesting::takeShown().size(), 0);
-        m_boxes.reset();
-        m_programDirectory.reset();
         m_dir.reset();
     }
 
@@ -102,15 +108,9 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("ScoreTableWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("成績一覧表"));
         QCOMPARE(window.size(), twipsSize(8175, 3690));
-        DataGrid* grid = window.findChild<DataGrid*>("grid");
-        QCOMPARE(grid, window.grid);
-        QCOMPARE(grid->geometry(), twipsRect(120, 240, 7935, 3255));
-        const QStringList headers{"番号", "ファイル名", "問題数", "正解数", "正解率(%)"};
-        for (int c = 0; c < 5; ++c) {
-            QCOMPARE(grid->cellText(0, c), headers[c]);
-            QCOMPARE(grid->fixedAlignment(c), int(DataGrid::AlignCenterCenter));
-        }
-        QCOMPARE(grid->columnAlignment(0), int(DataGrid::AlignCenterCenter));
+        DataGrid* grid = window.grid;
+        verifyGridAsDesigned(window, grid, twipsRect(120, 240, 7935, 3255),
+                             {"番号", "ファイル名", "問題数", "正解数", "正解率(%)"});
         const int widths[] = {500, 4855, 800, 800};
         for (int c = 0; c < 4; ++c)
             QCOMPARE(grid->columnWidth(c), widths[c]);
@@ -177,13 +177,9 @@ private slots:
     {
         std::vector<Score> scores(MaxScores, Score{"s.cdq", 3, 1});
         scores.back() = {"last.cdq", 4, 3};
-        writeBytes(table(), tableOf(scores));
-        ScoreTableWindow window;
-        window.load();
-        const DataGrid& grid = *window.grid;
-        QCOMPARE(grid.rowCount(), 1 + MaxScores + 2);
-        QCOMPARE(grid.cellText(MaxScores, 0), QStringLiteral("32767"));
-        QCOMPARE(grid.cellText(MaxScores, 1), field("last.cdq"));
+        const auto window = loadedOver(scores);
+        const DataGrid& grid = *window->grid;
+        verifyLargestShown(grid, "last.cdq");
         QCOMPARE(grid.cellText(MaxScores, 4), QStringLiteral("75"));
         QCOMPARE(grid.cellText(MaxScores + 1, 0), QString());
     }
@@ -193,18 +189,11 @@ private slots:
         // Only a change made outside the program can grow the table this far.
         std::vector<Score> scores(MaxScores + 2, Score{"s.cdq", 3, 1});
         scores[MaxScores - 1] = {"last shown.cdq", 2, 1};
-        writeBytes(table(), tableOf(scores));
-        ScoreTableWindow window;
-        window.load();
-        const DataGrid& grid = *window.grid;
-        QCOMPARE(grid.rowCount(), 1 + MaxScores + 2);
-        QCOMPARE(grid.cellText(MaxScores, 0), QStringLiteral("32767"));
-        QCOMPARE(grid.cellText(MaxScores, 1), field("last shown.cdq"));
+        const auto window = loadedOver(scores);
+        const DataGrid& grid = *window->grid;
+        verifyLargestShown(grid, "last shown.cdq");
         QCOMPARE(grid.cellText(MaxScores + 1, 1), QString());
-        const auto shown = MessageBoxTesting::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].kind, MessageKind::Warn);
-        QVERIFY2(shown[0].text.contains(QStringLiteral("32767")), qPrintable(shown[0].text));
+        verifyOneWarning(QStringLiteral("32767"));
     }
 
     void unreadableTableIsReported()
@@ -213,15 +202,9 @@ private slots:
         std::filesystem::create_directory(table());
         ScoreTableWindow window;
         window.load();
-        const auto shown = MessageBoxTesting::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].kind, MessageKind::Warn);
-        QVERIFY2(shown[0].text.contains(QString::fromStdString(table())), qPrintable(shown[0].text));
-        const DataGrid& grid = *window.grid;
-        QCOMPARE(grid.cellText(0, 4), QStringLiteral("正解率(%)"));
-        for (int r = 1; r < grid.rowCount(); ++r)
-            for (int c = 0; c < 5; ++c)
-                QCOMPARE(grid.cellText(r, c), QString());
+        verifyOneWarning(QString::fromStdString(table()));
+        QCOMPARE(window.grid->cellText(0, 4), QStringLiteral("正解率(%)"));
+        verifyEmptyRows(*window.grid, 1, 5);
         QVERIFY(std::filesystem::is_directory(table()));
     }
 

@@ -15,6 +15,8 @@
 #include "ModalWindow.h"
 #include "ScopedEnv.h"
 #include "SetBuilder.h"
+#include "StartedWindow.h"
+#include "TestProgramPlaces.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -54,12 +56,10 @@ class ReviewWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDir> m_dir;
+    std::optional<TestProgramPlaces> m_dir;
     std::optional<ScopedEnv> m_zone;
-    std::optional<ProgramDirectoryForTesting> m_programDirectory;
     std::optional<Clock::FixedTimeForTesting> m_clock;
     std::optional<AnswerRecorder::FreshForTesting> m_recorder;
-    std::optional<MessageBoxTesting::Script> m_boxes;
     DrillState m_state;
 
     std::string setPath(const std::string& name = "set.cdq") const { return m_dir->file(name); }
@@ -67,28 +67,10 @@ private:
     // The drill window over a set of the data directory, in file order.
     std::unique_ptr<DrillWindow> openDrill(const std::string& name = "set.cdq")
     {
-        m_state = DrillState();
-        m_state.directory = m_dir->path();
-        m_state.setFileName(name);
-        m_state.order = Order::FileOrder;
-        auto form = std::make_unique<DrillWindow>(m_state);
-        if (!form->start())
-            return nullptr;
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            return nullptr;
-        return form;
+        m_state = drillChoices(m_dir->path(), name);
+        return started(std::make_unique<DrillWindow>(m_state));
     }
-    std::unique_ptr<ReviewWindow> openReview()
-    {
-        auto review = std::make_unique<ReviewWindow>();
-        if (!review->start())
-            return nullptr;
-        review->show();
-        if (!QTest::qWaitForWindowActive(review.get()))
-            return nullptr;
-        return review;
-    }
+    std::unique_ptr<ReviewWindow> openReview() { return started(std::make_unique<ReviewWindow>()); }
     HistoryContents history()
     {
         HistoryContents contents;
@@ -120,21 +102,17 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
+        m_dir.emplace();
         m_zone.emplace("TZ", "UTC");
         ::tzset();
-        m_programDirectory.emplace(m_dir->path());
         m_clock.emplace(Noon);
         m_recorder.emplace();
-        m_boxes.emplace();
     }
 
     void cleanup()
     {
-        m_boxes.reset();
         m_recorder.reset();
         m_clock.reset();
-        m_programDirectory.reset();
         m_zone.reset();
         ::tzset();
         m_dir.reset();
