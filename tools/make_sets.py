@@ -509,8 +509,10 @@ class Review:
         self.answers = {}
         self.notes = {}
         self.ok = set()
+        self.classes = {}
 
     def merge(self, other):
+        self.classes.update(other.classes)
         self.rejects.update(other.rejects)
         for word, meanings in other.approved.items():
             self.approved.setdefault(word, []).extend(meanings)
@@ -520,7 +522,7 @@ class Review:
 
     def words(self):
         return (set(self.rejects) | set(self.approved) | set(self.answers)
-                | set(self.notes) | self.ok)
+                | set(self.notes) | self.ok | set(self.classes))
 
 
 def review_path(level, directory=REVIEW_DIR):
@@ -551,10 +553,12 @@ def read_review(level, directory=REVIEW_DIR):
                 review.answers[word] = rest.split(MEANING_SEPARATOR)
             elif verb == "note" and rest:
                 review.notes[word] = rest
+            elif verb == "class" and rest in POS_MARKS:
+                review.classes[word] = rest
             elif verb == "ok" and not rest:
                 review.ok.add(word)
             else:
-                sys.exit(f"{where}: not one of reject/approve/answer/note/ok WORD ...")
+                sys.exit(f"{where}: not one of reject/approve/answer/note/class/ok WORD ...")
     return review
 
 
@@ -696,7 +700,11 @@ def judge(word, edict, wordnet, freedict, review):
         raise Rejected("review: " + review.rejects[word])
     if word in LEFT_OUT or word in FUNCTION_WORDS:
         raise Rejected("left out: rude, slang or a function word")
-    pos = wordnet.main_pos(word)
+    # A review may ask the word in the class a beginner meets first (bear,
+    # the animal, though WordNet tags the verb more).
+    pos = review.classes.get(word) or wordnet.main_pos(word)
+    if word not in wordnet.lemmas[pos]:
+        sys.exit(f"{word}: reviewed class {pos} is not one WordNet gives")
     senses = wordnet.senses(word, pos)
     # Only a sense of the class the card asks can mislead (come is asked as
     # a verb, not as its vulgar noun).
