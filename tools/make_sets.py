@@ -27,6 +27,9 @@ import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REVIEW_DIR = os.path.join(HERE, "review")
+# The reviewed words a Japanese beginner learns in the first school years
+# that the spoken ranking puts late (desk, yellow, zoo), each with its level.
+BASIC_WORDS = os.path.join(REVIEW_DIR, "basic-words.txt")
 EDICT = "/usr/share/edict/edict"
 WORDNET_DIR = "/usr/share/wordnet"
 DICT_DIR = "/usr/share/dictd"
@@ -117,6 +120,10 @@ LEFT_OUT = {
     "gay", "queer", "dick", "dope", "nigger", "idiot", "sex", "piss", "shit",
     "fuck", "hell", "jerk", "bloody", "drunk", "kill",
 }
+# Words of their own that the regular endings would take for a form of a
+# function word, which is never asked (bed is no past tense of be).
+OWN_WORDS = {"bed", "evening", "offer", "bother", "owner", "upper", "inner", "outer",
+             "willing"}
 SENSITIVE = re.compile(
     r"\b(vulgar|obscene|offensive|derogatory|disparaging|pejorative|slur|ethnic slur|"
     r"sexual intercourse|genital\w*|penis|vagina|excrement|feces|urinate|prostitut\w*|"
@@ -502,8 +509,10 @@ class Review:
         self.answers = {}
         self.notes = {}
         self.ok = set()
+        self.classes = {}
 
     def merge(self, other):
+        self.classes.update(other.classes)
         self.rejects.update(other.rejects)
         for word, meanings in other.approved.items():
             self.approved.setdefault(word, []).extend(meanings)
@@ -513,7 +522,7 @@ class Review:
 
     def words(self):
         return (set(self.rejects) | set(self.approved) | set(self.answers)
-                | set(self.notes) | self.ok)
+                | set(self.notes) | self.ok | set(self.classes))
 
 
 def review_path(level, directory=REVIEW_DIR):
@@ -544,11 +553,33 @@ def read_review(level, directory=REVIEW_DIR):
                 review.answers[word] = rest.split(MEANING_SEPARATOR)
             elif verb == "note" and rest:
                 review.notes[word] = rest
+            elif verb == "class" and rest in POS_MARKS:
+                review.classes[word] = rest
             elif verb == "ok" and not rest:
                 review.ok.add(word)
             else:
-                sys.exit(f"{where}: not one of reject/approve/answer/note/ok WORD ...")
+                sys.exit(f"{where}: not one of reject/approve/answer/note/class/ok WORD ...")
     return review
+
+
+def read_basic_words(path=BASIC_WORDS):
+    """word -> level from the basic-words list: WORD LEVEL TOPIC, one a line."""
+    basic = {}
+    if not os.path.exists(path):
+        return basic
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, start=1):
+            line = line.split("#")[0].strip()
+            if not line:
+                continue
+            parts = line.split()
+            if (len(parts) < 3 or not re.fullmatch(r"[a-z]+", parts[0])
+                    or parts[1] not in ("1", "2")):
+                sys.exit(f"{path}:{number}: not WORD LEVEL TOPIC (level 1 or 2)")
+            if parts[0] in basic:
+                sys.exit(f"{path}:{number}: {parts[0]} listed twice")
+            basic[parts[0]] = int(parts[1])
+    return basic
 
 
 # --- one question ----------------------------------------------------------------
@@ -669,7 +700,11 @@ def judge(word, edict, wordnet, freedict, review):
         raise Rejected("review: " + review.rejects[word])
     if word in LEFT_OUT or word in FUNCTION_WORDS:
         raise Rejected("left out: rude, slang or a function word")
-    pos = wordnet.main_pos(word)
+    # A review may ask the word in the class a beginner meets first (bear,
+    # the animal, though WordNet tags the verb more).
+    pos = review.classes.get(word) or wordnet.main_pos(word)
+    if word not in wordnet.lemmas[pos]:
+        sys.exit(f"{word}: reviewed class {pos} is not one WordNet gives")
     senses = wordnet.senses(word, pos)
     # Only a sense of the class the card asks can mislead (come is asked as
     # a verb, not as its vulgar noun).
@@ -727,7 +762,10 @@ def judge(word, edict, wordnet, freedict, review):
                 sys.exit(f"{word}: reviewed answer {meaning} is in neither dictionary nor approved")
     if not chosen:
         raise Rejected("no confirmed meaning", log)
-    if all(KATAKANA.match(m) for m in chosen):
+    # A reviewed answer may be katakana alone where EDICT writes the word so
+    # (バナナ) or in kana as a rule (ヒル for 蛭, sense tagged uk).
+    if all(KATAKANA.match(m) for m in chosen) and not (
+            word in review.answers and all(edict_writes_in_kana(word, m, edict) for m in chosen)):
         raise Rejected("only katakana: " + MEANING_SEPARATOR.join(chosen), log)
     glosses = first[0].sense.glosses if first else []
     if word in review.answers:
@@ -756,6 +794,22 @@ def judge(word, edict, wordnet, freedict, review):
     return Question(word, MEANING_SEPARATOR.join(chosen), note), log
 
 
+def hiragana(text):
+    """Katakana folded into hiragana: ヒル and ひる are one kana spelling."""
+    return "".join(chr(ord(c) - 0x60) if "ァ" <= c <= "ヶ" else c for c in text)
+
+
+def edict_writes_in_kana(word, meaning, edict):
+    """Whether EDICT gives the word as this kana meaning: an entry of kana
+    alone, or a sense tagged uk (usually written in kana)."""
+    for key in ((word, False), (word, True)):
+        for entry, sense, _ in edict.get(key, []):
+            if (hiragana(entry.kana) == hiragana(bare_meaning(meaning))
+                    and (not entry.kanji or "uk" in sense.tags)):
+                return True
+    return False
+
+
 def dictionary_gives(word, meaning, edict, confirmed):
     """Whether either dictionary gives this meaning for the word in any
     class: a reviewed answer may reorder and choose, never invent."""
@@ -763,9 +817,12 @@ def dictionary_gives(word, meaning, edict, confirmed):
     if meaning in confirmed or bare in confirmed:
         return True
     for key in ((word, False), (word, True), ("be " + word, True)):
-        for entry, _, _ in edict.get(key, []):
+        for entry, sense, _ in edict.get(key, []):
             if bare in (entry.kanji, entry.kana) or meaning in (entry.kanji, entry.kana):
                 return True
+            if not entry.kanji or "uk" in sense.tags:
+                if hiragana(bare) == hiragana(entry.kana):
+                    return True
     return False
 
 
@@ -820,7 +877,7 @@ def askable_words(wordnet, bands, excluded, forms):
     inflected = set()
     for w in sorted(words):
         for base in wordnet.bases(w):
-            if base in words:
+            if base in words and not (w in OWN_WORDS and base in FUNCTION_WORDS):
                 # Keep the base unless the other is used more on its own
                 # in both counts (physics, not physic; train, not
                 # training), or is an adjective heard more than
@@ -916,23 +973,36 @@ class Levels:
         self.level_of = {}   # every word judged -> the level whose stretch holds it
         self.questions = {n: [] for n, _ in LEVELS}
         self.logs = {}
-        levels = iter(LEVELS)
-        number, set_count = next(levels)
-        for word in inputs.ranked:
-            if number == 3 and inputs.bands[word] <= 20:
-                continue
-            self.level_of[word] = number
-            try:
-                question, self.logs[word] = judge(word, inputs.edict, inputs.wordnet,
-                                                  inputs.freedict, self.review)
-            except Rejected as why:
-                self.logs[word] = why
-                continue
-            self.questions[number].append(question)
-            if len(self.questions[number]) == set_count * PER_SET:
-                number, set_count = next(levels, (None, None))
-                if number is None:
+        # The basic words come into their level at the end of its stretch, in
+        # rank order; the level keeps its size, so its least heard other words
+        # move on to the next level.
+        self.basic = read_basic_words(os.path.join(inputs.review_dir, "basic-words.txt"))
+        ranked = set(inputs.ranked)
+        unranked = sorted(w for w in self.basic if w not in ranked)
+        if unranked:
+            sys.exit("basic words that may not be asked (no WordNet lemma, inflected, a name,"
+                     " a function word, or not in SCOWL): " + ", ".join(unranked))
+        words = iter(inputs.ranked)
+        for number, set_count in LEVELS:
+            basic = []
+            for word in inputs.ranked:
+                if self.basic.get(word) == number:
+                    self.level_of[word] = number
+                    question = self.judge(word, inputs)
+                    if question:
+                        basic.append(question)
+            wanted = set_count * PER_SET - len(basic)
+            while len(self.questions[number]) < wanted:
+                word = next(words, None)
+                if word is None:
                     break
+                if word in self.basic or (number == 3 and inputs.bands[word] <= 20):
+                    continue
+                self.level_of[word] = number
+                question = self.judge(word, inputs)
+                if question:
+                    self.questions[number].append(question)
+            self.questions[number] += basic
         for n, count in LEVELS:
             if len(self.questions[n]) < count * PER_SET:
                 sys.exit(f"level {n}: only {len(self.questions[n])} questions,"
@@ -942,6 +1012,15 @@ class Levels:
                        if self.level_of.get(w, n) != n)
         if stray:
             sys.exit("review decisions in the wrong level's file: " + ", ".join(stray))
+
+    def judge(self, word, inputs):
+        try:
+            question, self.logs[word] = judge(word, inputs.edict, inputs.wordnet,
+                                              inputs.freedict, self.review)
+            return question
+        except Rejected as why:
+            self.logs[word] = why
+            return None
 
     def sets(self, level):
         # Most heard words in the first parts; alphabetical inside a set.
@@ -958,9 +1037,10 @@ def ranks_text(inputs, levels):
     out). The content test checks the sets against it."""
     lines = ["# rank\tword\theard\tband\tlevel"]
     asked = {q.word: n for n, qs in levels.questions.items() for q in qs}
+    last = max(rank for rank, word in enumerate(inputs.ranked) if word in asked)
     for rank, word in enumerate(inputs.ranked):
         if word not in levels.level_of:
-            if rank > max(inputs.ranked.index(w) for w in asked):
+            if rank > last:
                 break
             continue
         lines.append(f"{rank}\t{word}\t{inputs.spoken[word]}\t{inputs.bands[word]}"

@@ -6,7 +6,8 @@ level's review file approves; no note cut off with "..." or defining the
 word by itself; no answer holding two spellings of one word; no な after a
 word EDICT gives only as a noun; no word beside its inflection; 24 sets of
 50 questions and no word twice; the levels drawn one after another down the
-spoken ranking the generator wrote beside the set texts. Needs the Debian
+spoken ranking the generator wrote beside the set texts, with the reviewed
+basic words in their levels. Needs the Debian
 packages edict and wordnet-base.
 
 Usage: check_sets_content.py [SOURCE_DIR]
@@ -168,12 +169,16 @@ def read_ranks(path):
     return ranks
 
 
-def level_faults(levels, ranks):
+def level_faults(levels, ranks, basic=None):
     """Whether the levels were drawn one after another down the spoken
     ranking: each asked word ranked and marked with its level, every word of
     a level heard more often than every word of the next, no word of
-    SCOWL's two commoner bands in Level 3. levels: level -> words."""
+    SCOWL's two commoner bands in Level 3. A word of the basic list (word ->
+    level) is asked in its level wherever it ranks, unless a rule or a
+    review left it out (level - in the ranking). levels: level -> words."""
+    basic = basic or {}
     faults = []
+    asked = {w: level for level, words in levels.items() for w in words}
     for level, words in sorted(levels.items()):
         for word in sorted(words):
             if word not in ranks:
@@ -182,9 +187,17 @@ def level_faults(levels, ranks):
                 faults.append(f"{word}: asked in level {level}, ranked for {ranks[word][2]}")
             elif level == 3 and ranks[word][1] <= 20:
                 faults.append(f"{word}: a basic word (SCOWL band {ranks[word][1]}) in level 3")
+    for word, level in sorted(basic.items()):
+        if word not in ranks:
+            faults.append(f"{word}: a listed basic word that is not in the ranking")
+        elif asked.get(word, level) != level or ranks[word][2] not in (level, None):
+            faults.append(f"{word}: a basic word of level {level} asked in level"
+                          f" {asked.get(word, ranks[word][2])}")
     for level in sorted(levels)[:-1]:
-        last = max((ranks[w][0], w) for w in levels[level] if w in ranks)
-        first = min((ranks[w][0], w) for w in levels[level + 1] if w in ranks)
+        # The basic words come in out of rank order; the others keep it.
+        ranked = lambda words: [(ranks[w][0], w) for w in words if w in ranks and w not in basic]
+        last = max(ranked(levels[level]))
+        first = min(ranked(levels[level + 1]))
         if last > first:
             faults.append(f"level {level} asks {last[1]} (rank {last[0]}), level {level + 1}"
                           f" asks the commoner {first[1]} (rank {first[0]})")
@@ -267,6 +280,27 @@ class CheckerCatchesFaults(unittest.TestCase):
                          "level 1 asks desk (rank 2), level 2 asks the commoner eat"):
             self.assertTrue(any(expected in f for f in faults), (expected, faults))
 
+    def test_basic_words_in_their_level(self):
+        # zoo ranks after the Level 3 word polynomial but is listed for Level 2,
+        # gun ranks into Level 1 but is listed for Level 2, and pen was left out
+        # by a rule (level -): all honoured.
+        ranks = {"go": (0, 10, 1), "gun": (1, 10, 2), "eat": (2, 10, 1), "desk": (3, 10, 2),
+                 "polynomial": (4, 35, 3), "zoo": (5, 35, 2), "pen": (6, 10, None),
+                 "yellow": (7, 10, 2), "snow": (8, 20, None)}
+        basic = {"zoo": 2, "gun": 2, "pen": 2, "yellow": 1}
+        levels = {1: {"go", "eat"}, 2: {"gun", "desk", "zoo", "yellow"}, 3: {"polynomial"}}
+        faults = level_faults(levels, ranks, basic)
+        self.assertEqual(faults, ["yellow: a basic word of level 1 asked in level 2"])
+        # Left out of its level though ranked for it, or listed but never ranked.
+        ranks["snow"] = (8, 20, 2)
+        faults = level_faults({1: {"go", "eat"}, 2: {"gun", "desk", "zoo", "yellow"},
+                               3: {"polynomial", "snow"}}, ranks,
+                              dict(basic, yellow=2, snow=2, colour=1))
+        for expected in ("snow: asked in level 3, ranked for 2",
+                         "snow: a basic word of level 2 asked in level 3",
+                         "colour: a listed basic word that is not in the ranking"):
+            self.assertTrue(any(expected in f for f in faults), (expected, faults))
+
     def test_word_beside_its_inflection(self):
         faults = self.checker.inflection_faults({"bake", "baked", "absorb", "funds", "fund",
                                                  "go", "went", "egg"})
@@ -304,7 +338,9 @@ class BuiltInSets(unittest.TestCase):
         levels = {}
         for name, blocks in self.sets.items():
             levels.setdefault(int(name.split()[1]), set()).update(b[1] for b in blocks)
-        self.assertEqual(level_faults(levels, ranks), [])
+        basic = make_sets.read_basic_words(os.path.join(ROOT, "tools", "review",
+                                                        "basic-words.txt"))
+        self.assertEqual(level_faults(levels, ranks, basic), [])
 
     def test_basic_words_first_and_no_academic_ones(self):
         levels = {}
