@@ -3,6 +3,7 @@
 // A sizeable answer history for the review benchmarks: 24 sets of 50 cards
 // and 100,000 answers spread over the last year.
 #include "core/review/AnswerHistory.h"
+#include "core/review/ReviewPlan.h"
 #include "core/system/Clock.h"
 #include "BenchFiles.h"
 
@@ -66,3 +67,24 @@ public:
 private:
     TempDir m_dir;
 };
+
+// From a closed history in `directory` to what the review window lists: open,
+// read the memories, schedule, check the sets.
+inline ReviewList dueListIn(const std::string& directory)
+{
+    AnswerHistory history(directory);
+    CardMemories memories;
+    (void)history.readMemories(memories);
+    return reviewList(memories, directory, Clock::today());
+}
+
+// From a closed history in `directory` to the figures the progress window draws.
+inline ProgressFigures progressFiguresIn(const std::string& directory)
+{
+    AnswerHistory history(directory);
+    HistoryContents contents;
+    (void)history.readAll(contents);
+    CardMemories memories;
+    (void)history.readMemories(memories);
+    return progressFigures(contents, memories, directory, Clock::today());
+}

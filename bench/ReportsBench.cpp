@@ -13,6 +13,7 @@
 #include "ui/reports/ResultListWindow.h"
 #include "ui/reports/ScoreTableWindow.h"
 #include "BenchFiles.h"
+#include "OffscreenBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,16 +141,4 @@ BENCHMARK(BM_ScoreReadReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app::initApplication();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

@@ -100,10 +100,7 @@ void dueList(benchmark::State& state, bool replayAll)
             sqlite3_close(db);
             state.ResumeTiming();
         }
-        AnswerHistory history(large.path());
-        CardMemories memories;
-        (void)history.readMemories(memories);
-        due = reviewList(memories, large.path(), Clock::today()).due.size();
+        due = dueListIn(large.path()).due.size();
         benchmark::DoNotOptimize(due);
     }
     state.counters["due"] = static_cast<double>(due);
@@ -150,11 +147,7 @@ void ProgressFiguresBench(benchmark::State& state)
 {
     LargeHistory large;
     for (auto _ : state) {
-        AnswerHistory history(large.path());
-        const HistoryContents contents = everything(history);
-        CardMemories memories;
-        (void)history.readMemories(memories);
-        auto figures = progressFigures(contents, memories, large.path(), Clock::today());
+        auto figures = progressFiguresIn(large.path());
         benchmark::DoNotOptimize(figures);
     }
 }

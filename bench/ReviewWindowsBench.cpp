@@ -10,6 +10,7 @@
 #include "ui/review/ProgressWindow.h"
 #include "ui/review/ReviewWindow.h"
 #include "LargeHistory.h"
+#include "OffscreenBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,55 +27,39 @@ LargeHistory& large()
 }
 
 // As the menu does it, and painted: grab() draws the whole window.
-void ReviewWindowPainted(benchmark::State& state)
+template <class Window>
+void windowPainted(benchmark::State& state)
 {
     ProgramDirectoryForTesting dir(large().path());
     for (auto _ : state) {
         AnswerRecorder::reset();
-        ReviewWindow review;
-        if (!review.start())
-            state.SkipWithError("nothing to review");
-        review.show();
-        benchmark::DoNotOptimize(review.grab());
+        Window window;
+        if (!window.start())
+            state.SkipWithError("the window did not start");
+        window.show();
+        benchmark::DoNotOptimize(window.grab());
     }
 }
+
+void ReviewWindowPainted(benchmark::State& state) { windowPainted<ReviewWindow>(state); }
 BENCHMARK(ReviewWindowPainted)->Unit(benchmark::kMillisecond);
 
 void ReviewReference(benchmark::State& state)
 {
     for (auto _ : state) {
-        AnswerHistory history(large().path());
-        CardMemories memories;
-        (void)history.readMemories(memories);
-        auto list = reviewList(memories, large().path(), Clock::today());
+        auto list = dueListIn(large().path());
         benchmark::DoNotOptimize(list);
     }
 }
 BENCHMARK(ReviewReference)->Unit(benchmark::kMillisecond);
 
-void ProgressWindowPainted(benchmark::State& state)
-{
-    ProgramDirectoryForTesting dir(large().path());
-    for (auto _ : state) {
-        AnswerRecorder::reset();
-        ProgressWindow progress;
-        if (!progress.start())
-            state.SkipWithError("no history");
-        progress.show();
-        benchmark::DoNotOptimize(progress.grab());
-    }
-}
+void ProgressWindowPainted(benchmark::State& state) { windowPainted<ProgressWindow>(state); }
 BENCHMARK(ProgressWindowPainted)->Unit(benchmark::kMillisecond);
 
 void ProgressReference(benchmark::State& state)
 {
     for (auto _ : state) {
-        AnswerHistory history(large().path());
-        HistoryContents contents;
-        (void)history.readAll(contents);
-        CardMemories memories;
-        (void)history.readMemories(memories);
-        auto figures = progressFigures(contents, memories, large().path(), Clock::today());
+        auto figures = progressFiguresIn(large().path());
         benchmark::DoNotOptimize(figures);
     }
 }
@@ -82,13 +67,4 @@ BENCHMARK(ProgressReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    app::initApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

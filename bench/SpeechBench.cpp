@@ -13,6 +13,7 @@
 #include "ui/app/Startup.h"
 #include "ui/drill/DrillWindow.h"
 #include "ui/speech/SpeechPlayer.h"
+#include "OffscreenBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -210,20 +211,15 @@ BENCHMARK(SynthesizeBuiltInSets)->Unit(benchmark::kSecond)->UseRealTime()->Itera
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app::initApplication();
+    // Lives through every benchmark when there is no sound output.
     std::optional<SpeechPlayer::FakeDeviceForTesting> fake;
-    if (SpeechPlayer::available()) {
-        std::printf("sound output: the system's default device\n");
-    } else {
-        std::printf("sound output: none (%s); the fake device takes the buffers\n",
-                    qPrintable(SpeechPlayer::unavailableReason()));
-        fake.emplace(SpeechPlayer::FakeDeviceForTesting::Device::Present);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [&fake] {
+        if (SpeechPlayer::available()) {
+            std::printf("sound output: the system's default device\n");
+        } else {
+            std::printf("sound output: none (%s); the fake device takes the buffers\n",
+                        qPrintable(SpeechPlayer::unavailableReason()));
+            fake.emplace(SpeechPlayer::FakeDeviceForTesting::Device::Present);
+        }
+    });
 }

@@ -13,7 +13,9 @@
 #include "ui/widgets/FixedColours.h"
 #include "ui/widgets/KeepOpenOnEscape.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/ReadOnlyTextBox.h"
 #include "ui/widgets/SvgImage.h"
+#include "ui/widgets/TabOrder.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WindowKeys.h"
 
@@ -28,32 +30,14 @@
 
 namespace {
 
-const QColor LightGrey(0xC0, 0xC0, 0xC0); // &H00C0C0C0&
-const QColor Green(0x00, 0xFF, 0x00);     // &H0000FF00&
-const QColor Red(0xFF, 0x00, 0x00);       // &H000000FF&
+const QColor Green(0x00, 0xFF, 0x00); // &H0000FF00&
+const QColor Red(0xFF, 0x00, 0x00);   // &H000000FF&
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // A fixed background comes with the default desktop's text colour, which
 // reads on it under any colour scheme.
 void setBackground(QWidget* w, const QColor& colour) { setFixedBoxColours(w, colour); }
-
-// A multi-line, read-only box that still takes the focus, as its text can be selected.
-QPlainTextEdit* multiLineBox(QWidget* parent, const char* name, const QRect& rect, const QString& accessibleName)
-{
-    auto* t = new QPlainTextEdit(parent);
-    t->setObjectName(name);
-    t->setGeometry(rect);
-    t->setReadOnly(true);
-    t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    t->setFocusPolicy(Qt::StrongFocus);
-    t->setTabChangesFocus(true);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setAccessibleName(accessibleName);
-    setBackground(t, LightGrey);
-    return t;
-}
 
 // A borderless one-line box the user may type into; what is typed changes nothing else.
 QLineEdit* lineBox(QWidget* parent, const char* name, const QRect& rect, const QString& accessibleName, bool centred)
@@ -66,7 +50,7 @@ QLineEdit* lineBox(QWidget* parent, const char* name, const QRect& rect, const Q
     t->setAccessibleName(accessibleName);
     if (centred)
         t->setAlignment(Qt::AlignCenter);
-    setBackground(t, LightGrey);
+    setBackground(t, TextBoxGrey);
     return t;
 }
 
@@ -100,11 +84,11 @@ DrillWindow::DrillWindow(DrillState& state, QWidget* parent) : QDialog(parent, S
     knownButton = designButton(this, "knownButton", twipsRect(5640, 720, 1335, 615), QStringLiteral("知っている"),
                                QStringLiteral("意味を知っていれば、こちらをクリック"));
     questionCaption = designLabel(this, "questionCaption", twipsRect(240, 960, 975, 255), QStringLiteral("問題："));
-    questionBox = multiLineBox(this, "questionBox", twipsRect(480, 1320, 4455, 615), QStringLiteral("問題"));
+    questionBox = readOnlyTextBox(this, "questionBox", twipsRect(480, 1320, 4455, 615), QStringLiteral("問題"));
     unknownButton = designButton(this, "unknownButton", twipsRect(5640, 1800, 1335, 615), QStringLiteral("知らない"),
                                  QStringLiteral("意味を知らなければ、こちらをクリック"));
     answerCaption = designLabel(this, "answerCaption", twipsRect(240, 2160, 855, 255), QStringLiteral("解答："));
-    answerBox = multiLineBox(this, "answerBox", twipsRect(480, 2520, 4455, 975), QStringLiteral("解答"));
+    answerBox = readOnlyTextBox(this, "answerBox", twipsRect(480, 2520, 4455, 975), QStringLiteral("解答"));
 
     undoArrow = new SvgImage(QStringLiteral(":/undo-arrow.svg"), false, this);
     undoArrow->setObjectName("undoArrow");
@@ -131,7 +115,7 @@ DrillWindow::DrillWindow(DrillState& state, QWidget* parent) : QDialog(parent, S
         = designLabel(this, "questionCountCaption", twipsRect(5400, 4080, 735, 255), QStringLiteral("問題数："));
     questionCountBox
         = lineBox(this, "questionCountBox", twipsRect(6240, 4080, 615, 180), QStringLiteral("問題数"), true);
-    noteBox = multiLineBox(this, "noteBox", twipsRect(480, 4080, 4455, 855), QStringLiteral("その他（例文など）"));
+    noteBox = readOnlyTextBox(this, "noteBox", twipsRect(480, 4080, 4455, 855), QStringLiteral("その他（例文など）"));
 
     resultListButton = designButton(this, "resultListButton", twipsRect(120, 5400, 1095, 495),
                                     QStringLiteral("一覧表示"), QStringLiteral("正解・不正解の一覧表を表示します"));
@@ -144,11 +128,8 @@ DrillWindow::DrillWindow(DrillState& state, QWidget* parent) : QDialog(parent, S
     for (QPushButton* b : {knownButton, unknownButton, resultListButton, nextButton, clearMarksButton, closeButton})
         b->setDefault(false);
 
-    const QList<QWidget*> tabOrder{knownButton,      nextButton,       questionBox,   answerBox,
-                                   noteBox,          sourceBox,        closeButton,   knownCountBox,
-                                   questionCountBox, clearMarksButton, unknownButton, resultListButton};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder({knownButton, nextButton, questionBox, answerBox, noteBox, sourceBox, closeButton, knownCountBox,
+                   questionCountBox, clearMarksButton, unknownButton, resultListButton});
 
     connect(knownButton, &QPushButton::clicked, this, &DrillWindow::markKnown);
     connect(unknownButton, &QPushButton::clicked, this, &DrillWindow::answerUnknown);
@@ -218,22 +199,7 @@ void DrillWindow::markKnown()
     undoArrow->setEnabled(true);
     showAnswer(result, Green);
     showCounts();
-    // "進む" first, so the focus can move on to it from the button just disabled.
-    nextButton->setEnabled(true);
-    if (knownButton->hasFocus() || unknownButton->hasFocus())
-        nextButton->setFocus();
-    knownButton->setEnabled(false);
-    unknownButton->setEnabled(false);
-    recordAnswer(result.shown.Question(), Answer::Known);
-
-    if (result.allKnown) {
-        tell(QStringLiteral("全問正解です。"));
-        nextButton->setEnabled(false);
-    }
-    if (result.allShown) {
-        warn(QStringLiteral("全問表示しました。"));
-        nextButton->setEnabled(false);
-    }
+    afterAnswer(result, Answer::Known);
 }
 
 void DrillWindow::answerUnknown()
@@ -245,13 +211,23 @@ void DrillWindow::answerUnknown()
     }
     unknownFace->setVisible(true);
     showAnswer(result, Red);
+    afterAnswer(result, Answer::Unknown);
+}
+
+void DrillWindow::afterAnswer(const DrillResult& result, Answer answer)
+{
+    // "進む" first, so the focus can move on to it from the button just disabled.
     nextButton->setEnabled(true);
     if (knownButton->hasFocus() || unknownButton->hasFocus())
         nextButton->setFocus();
     knownButton->setEnabled(false);
     unknownButton->setEnabled(false);
-    recordAnswer(result.shown.Question(), Answer::Unknown);
+    recordAnswer(result.shown.Question(), answer);
 
+    if (answer == Answer::Known && result.allKnown) {
+        tell(QStringLiteral("全問正解です。"));
+        nextButton->setEnabled(false);
+    }
     if (result.allShown) {
         warn(QStringLiteral("全問表示しました。"));
         nextButton->setEnabled(false);

@@ -82,6 +82,8 @@ private:
     void addAnswerKeys();
     // Adds the answer to the question on screen to the answer history.
     void recordAnswer(const std::string& question, Answer answer);
+    // After either answer: on to 進む, the answer recorded, the end of the set told.
+    void afterAnswer(const DrillResult& result, Answer answer);
 
     DrillState& m_state;
 };

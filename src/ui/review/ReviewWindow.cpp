@@ -11,6 +11,8 @@
 #include "ui/widgets/CentreOnScreen.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/ReadOnlyTextBox.h"
+#include "ui/widgets/TabOrder.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WindowKeys.h"
 
@@ -22,24 +24,6 @@
 #include <QShortcut>
 
 namespace {
-
-const QColor LightGrey(0xC0, 0xC0, 0xC0);
-
-QPlainTextEdit* textBox(QWidget* parent, const char* name, const QRect& rect, const QString& accessibleName)
-{
-    auto* t = place(new QPlainTextEdit(parent), name, rect);
-    t->setReadOnly(true);
-    t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    t->setTabChangesFocus(true);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setAccessibleName(accessibleName);
-    QPalette pal = t->palette();
-    pal.setColor(QPalette::Base, LightGrey);
-    pal.setColor(QPalette::Text, Qt::black);
-    t->setPalette(pal);
-    return t;
-}
 
 QString nothingDueMessage(std::int32_t nextDueDay, std::int32_t today)
 {
@@ -71,14 +55,14 @@ ReviewWindow::ReviewWindow(QWidget* parent) : QDialog(parent, SizableWindowFlags
     remainingLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     questionLabel = designLabel(this, "questionLabel", twipsRect(240, 600, 975, 255), QStringLiteral("問題："));
-    questionBox = textBox(this, "questionBox", twipsRect(480, 900, 4455, 615), QStringLiteral("問題"));
+    questionBox = readOnlyTextBox(this, "questionBox", twipsRect(480, 900, 4455, 615), QStringLiteral("問題"));
     // In the free space between the question and "答えを見る", as in the drill window.
     speaker = new QuestionSpeaker(this, twipsRect(5040, 960, 480, 480));
     connect(this, &QDialog::finished, speaker, &QuestionSpeaker::stop);
     answerLabel = designLabel(this, "answerLabel", twipsRect(240, 1680, 975, 255), QStringLiteral("解答："));
-    answerBox = textBox(this, "answerBox", twipsRect(480, 1980, 4455, 975), QStringLiteral("解答"));
+    answerBox = readOnlyTextBox(this, "answerBox", twipsRect(480, 1980, 4455, 975), QStringLiteral("解答"));
     noteLabel = designLabel(this, "noteLabel", twipsRect(240, 3120, 2400, 255), QStringLiteral("その他（例文など）："));
-    noteBox = textBox(this, "noteBox", twipsRect(480, 3420, 4455, 855), QStringLiteral("その他（例文など）"));
+    noteBox = readOnlyTextBox(this, "noteBox", twipsRect(480, 3420, 4455, 855), QStringLiteral("その他（例文など）"));
 
     showAnswerButton = designButton(this, "showAnswerButton", twipsRect(5640, 900, 1335, 615),
                                     QStringLiteral("答えを見る"), QStringLiteral("解答と例文を表示します（Space）"));
@@ -95,10 +79,7 @@ ReviewWindow::ReviewWindow(QWidget* parent) : QDialog(parent, SizableWindowFlags
     // No default button: Enter acts only on the button that has the focus.
     for (QPushButton* b : {showAnswerButton, knownButton, unknownButton, closeButton})
         b->setDefault(false);
-    const QList<QWidget*> tabOrder{showAnswerButton, knownButton, unknownButton, questionBox,
-                                   answerBox,        noteBox,     closeButton};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder({showAnswerButton, knownButton, unknownButton, questionBox, answerBox, noteBox, closeButton});
 
     for (QLabel* l : {questionLabel, answerLabel, noteLabel})
         fitCaption(l);

@@ -9,59 +9,44 @@
 
 #include <fstream>
 
+namespace {
+
+const QString BuildRoot = QStringLiteral(CARDENO_BUILD_ROOT);
+
+} // namespace
+
 class ModuleTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void modulesLoadFromBesideTheProgram_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("entry");
-        QTest::newRow("speech") << "speech"
-                                << "cardenoSpeechEngine";
-        QTest::newRow("charts") << "charts"
-                                << "cardenoProgressCharts";
-    }
-
-    void modulesLoadFromBesideTheProgram()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, entry);
-        ProgramDirectoryForTesting place(CARDENO_BUILD_ROOT);
-        const ModuleEntry found = loadModuleEntry(qPrintable(name), qPrintable(entry));
-        QVERIFY2(found.function, qPrintable(found.error));
-        QCOMPARE(found.file, QStringLiteral(CARDENO_BUILD_ROOT "/libcardeno-") + name + ".so");
-    }
-
-    void aMissingOrForeignModuleGivesNoEntryAndSaysWhy_data()
-    {
-        QTest::addColumn<bool>("fileThere");
-        QTest::addColumn<QString>("entry");
-        QTest::newRow("no such file") << false << "cardenoSpeechEngine";
-        QTest::newRow("not a library") << true << "cardenoSpeechEngine";
-    }
-
-    void aMissingOrForeignModuleGivesNoEntryAndSaysWhy()
-    {
-        QFETCH(bool, fileThere);
-        QFETCH(QString, entry);
-        TempDir dir;
-        if (fileThere)
-            std::ofstream(dir.file("libcardeno-speech.so")) << "not a shared object";
-        ProgramDirectoryForTesting place(dir.path());
-        const ModuleEntry found = loadModuleEntry("speech", qPrintable(entry));
-        QVERIFY(!found.function);
-        QVERIFY(!found.error.isEmpty());
-        QCOMPARE(found.file, QString::fromStdString(dir.file("libcardeno-speech.so")));
-    }
-
-    void aModuleWithoutTheEntryGivesNone()
+    void eachModuleLoadsFromBesideTheProgramWithItsOwnEntry()
     {
         ProgramDirectoryForTesting place(CARDENO_BUILD_ROOT);
-        const ModuleEntry found = loadModuleEntry("charts", "cardenoSpeechEngine");
-        QVERIFY(!found.function);
-        QVERIFY(!found.error.isEmpty());
+        for (const auto& [name, entry] :
+             {std::pair{"speech", "cardenoSpeechEngine"}, std::pair{"charts", "cardenoProgressCharts"}}) {
+            const ModuleEntry found = loadModuleEntry(name, entry);
+            QVERIFY2(found.function, qPrintable(found.error));
+            QCOMPARE(found.file, BuildRoot + "/libcardeno-" + name + ".so");
+        }
+        // Another module's entry is not there.
+        const ModuleEntry foreign = loadModuleEntry("charts", "cardenoSpeechEngine");
+        QVERIFY(!foreign.function);
+        QVERIFY(!foreign.error.isEmpty());
+    }
+
+    void aMissingOrDamagedModuleGivesNoEntryAndSaysWhy()
+    {
+        for (const bool fileThere : {false, true}) {
+            TempDir dir;
+            if (fileThere)
+                std::ofstream(dir.file("libcardeno-speech.so")) << "not a shared object";
+            ProgramDirectoryForTesting place(dir.path());
+            const ModuleEntry found = loadModuleEntry("speech", "cardenoSpeechEngine");
+            QVERIFY(!found.function);
+            QVERIFY(!found.error.isEmpty());
+            QCOMPARE(found.file, QString::fromStdString(dir.file("libcardeno-speech.so")));
+        }
     }
 };
 
