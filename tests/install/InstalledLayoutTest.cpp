@@ -56,14 +56,14 @@ private slots:
 
     void cleanup() { MessageBoxTesting::takeShown(); }
 
-    // Speech and charts are modules the program loads from <prefix>/lib/cardeno.
+    // Speech and charts are modules the program loads from <prefix>/lib/cardeno/modules.
     void modulesLoadFromTheInstalledPlace()
     {
         for (const auto& [name, entry] :
              {std::pair{"speech", "cardenoSpeechEngine"}, std::pair{"charts", "cardenoProgressCharts"}}) {
             const ModuleEntry found = loadModuleEntry(name, entry);
             QVERIFY2(found.function, qPrintable(found.error));
-            QCOMPARE(found.file, m_prefix + "/lib/cardeno/libcardeno-" + name + ".so");
+            QCOMPARE(found.file, m_prefix + "/lib/cardeno/modules/libcardeno-" + name + ".so");
         }
     }
 

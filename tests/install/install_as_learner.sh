@@ -36,7 +36,7 @@ appstreamcli validate --no-net --explain "$prefix/share/metainfo/org.cardeno.Car
   || fail "AppStream metainfo"
 
 # Everything the installed program reads, where it looks for it.
-for f in bin/cardeno bin/cardeno-import lib/cardeno/libcardeno-speech.so lib/cardeno/libcardeno-charts.so \
+for f in bin/cardeno bin/cardeno-import lib/cardeno/modules/libcardeno-speech.so lib/cardeno/modules/libcardeno-charts.so \
          share/cardeno/help/index.html \
          "share/cardeno/sets/Level 1 Part 01.cdq" "share/cardeno/sets/Level 3 Part 06.cdq" \
          share/icons/hicolor/scalable/apps/cardeno.svg share/man/man1/cardeno.1.gz share/man/man1/cardeno-import.1.gz; do
