@@ -3,6 +3,7 @@
 #include "core/system/ProgramDirectory.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 ModuleEntry loadModuleEntry(const char* name, const char* entry)
@@ -14,6 +15,12 @@ ModuleEntry loadModuleEntry(const char* name, const char* entry)
         : QDir::cleanPath(program + QStringLiteral("/../") + QStringLiteral(CARDENO_MODULE_DIR));
     ModuleEntry found;
     found.file = folder + QStringLiteral("/libcardeno-") + QString::fromUtf8(name) + QStringLiteral(".so");
+    // Looked for by its exact name: left to itself, QLibrary would try
+    // other spellings of it and report the last one.
+    if (!QFileInfo::exists(found.file)) {
+        found.error = QStringLiteral("no such file: ") + found.file;
+        return found;
+    }
     QLibrary library(found.file);
     // Resolve every symbol now: a module that does not fit the program fails
     // here, not in the middle of a drill.
