@@ -27,14 +27,8 @@ using MakeCharts = ProgressCharts (*)(QWidget*, const ProgressFigures&, std::int
 // module cannot be loaded.
 MakeCharts chartMaker()
 {
-    static const MakeCharts maker = [] {
-        if (cardenoProgressCharts)
-            return &cardenoProgressCharts;
-        const ModuleEntry entry = loadModuleEntry("charts", "cardenoProgressCharts");
-        if (!entry.function)
-            qWarning("charts module: %s", qPrintable(entry.error));
-        return reinterpret_cast<MakeCharts>(entry.function);
-    }();
+    static const MakeCharts maker
+        = moduleFunction<MakeCharts>(&cardenoProgressCharts, "charts", "cardenoProgressCharts");
     return maker;
 }
 

@@ -24,14 +24,8 @@ const char* const SpeakEachKey = "SpeakEachQuestion";
 const SpeechEngine* speechEngine()
 {
     static const SpeechEngine* const engine = [] {
-        if (cardenoSpeechEngine)
-            return cardenoSpeechEngine();
-        const ModuleEntry entry = loadModuleEntry("speech", "cardenoSpeechEngine");
-        if (!entry.function) {
-            qWarning("speech module: %s", qPrintable(entry.error));
-            return static_cast<const SpeechEngine*>(nullptr);
-        }
-        return reinterpret_cast<const SpeechEngine* (*)()>(entry.function)();
+        const auto entry = moduleFunction(&cardenoSpeechEngine, "speech", "cardenoSpeechEngine");
+        return entry ? entry() : nullptr;
     }();
     return engine;
 }
